@@ -1,0 +1,389 @@
+#include "BrelinEngine/Unicode.h"
+
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+namespace brelin::unicode {
+
+namespace {
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+// Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
+char32_t nextScalar(std::string_view text, std::size_t& i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+        ++i;
+        return byte;
+    }
+    int32_t offset = static_cast<int32_t>(i);
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), c);
+    i = static_cast<std::size_t>(offset);
+    return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
+}
+
+// Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
+// characters (apart from the CR LF pair); text made only of them needs no break iterator.
+bool standsAlone(char32_t c) { return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF); }
+
+bool isSimpleText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c = nextScalar(text, i);
+        if (c == replacementCharacter || !standsAlone(c)) return false;
+    }
+    return true;
+}
+
+void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t start = i;
+        char32_t c = nextScalar(text, i);
+        if (c == U'\r' && i < text.size() && text[i] == '\n') ++i;
+        visit(text.substr(start, i - start));
+    }
+}
+
+icu::BreakIterator& characterBreaks() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return made;
+    }();
+    return *iterator;
+}
+
+void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    icu::BreakIterator& breaks = characterBreaks();
+    breaks.setText(&utext, status);
+    if (U_FAILURE(status)) {
+        utext_close(&utext);
+        forEachSimpleGrapheme(text, visit);
+        return;
+    }
+    int32_t start = breaks.first();
+    for (int32_t end = breaks.next(); end != icu::BreakIterator::DONE; start = end, end = breaks.next()) {
+        visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    }
+    // The iterator keeps a pointer to the text; give it an empty one before the UText goes away.
+    UText empty = UTEXT_INITIALIZER;
+    utext_openUTF8(&empty, "", 0, &status);
+    breaks.setText(&empty, status);
+    utext_close(&utext);
+}
+
+std::string normalize(const icu::Normalizer2* normalizer, std::string_view text) {
+    if (normalizer == nullptr) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    normalizer->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                              nullptr, status);
+    return U_SUCCESS(status) ? out : std::string(text);
+}
+
+const icu::Normalizer2* nfcInstance() {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::Normalizer2::getNFCInstance(status);
+}
+
+const icu::Normalizer2* nfdInstance() {
+    UErrorCode status = U_ZERO_ERROR;
+    return icu::Normalizer2::getNFDInstance(status);
+}
+
+UCaseMap* rootCaseMap() {
+    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(ucasemap_open("", 0, &status), ucasemap_close);
+    }();
+    return map.get();
+}
+
+using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+std::string mapCase(std::string_view text, CaseFunction function) {
+    std::string out(text.size() + 8, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = function(rootCaseMap(), out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                  static_cast<int32_t>(text.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<std::size_t>(length), '\0');
+            continue;
+        }
+        if (U_FAILURE(status)) return std::string(text);
+        out.resize(static_cast<std::size_t>(length));
+        return out;
+    }
+    return std::string(text);
+}
+
+} // namespace
+
+// --- scalars -------------------------------------------------------------------------------------
+
+char32_t firstScalar(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t i = 0;
+    return nextScalar(text, i);
+}
+
+std::optional<char32_t> onlyScalar(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t i = 0;
+    char32_t c = nextScalar(text, i);
+    if (i != text.size()) return std::nullopt;
+    return c;
+}
+
+std::u32string scalars(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) out.push_back(nextScalar(text, i));
+    return out;
+}
+
+void appendScalar(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string fromScalar(char32_t c) {
+    std::string out;
+    appendScalar(out, c);
+    return out;
+}
+
+std::string fromScalars(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) appendScalar(out, c);
+    return out;
+}
+
+std::string fromLatin1(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char byte : bytes) appendScalar(out, static_cast<unsigned char>(byte));
+    return out;
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        int32_t offset = static_cast<int32_t>(i);
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, static_cast<int32_t>(bytes.size()), c);
+        if (c < 0) {
+            if (errorOffset != nullptr) *errorOffset = i;
+            return false;
+        }
+        i = static_cast<std::size_t>(offset);
+    }
+    return true;
+}
+
+// --- grapheme clusters ---------------------------------------------------------------------------
+
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    if (isSimpleText(text))
+        forEachSimpleGrapheme(text, visit);
+    else
+        forEachComplexGrapheme(text, visit);
+}
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+    std::vector<std::string_view> out;
+    forEachGrapheme(text, [&](std::string_view g) { out.push_back(g); });
+    return out;
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    if (isAscii(text)) {
+        std::size_t count = text.size();
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (text[i - 1] == '\r' && text[i] == '\n') --count;
+        return count;
+    }
+    std::size_t count = 0;
+    forEachGrapheme(text, [&](std::string_view) { ++count; });
+    return count;
+}
+
+std::string_view firstGrapheme(std::string_view text) {
+    if (text.empty()) return text;
+    if (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '\r' &&
+        (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80))
+        return text.substr(0, 1);
+    std::string_view first;
+    bool found = false;
+    forEachGrapheme(text, [&](std::string_view g) {
+        if (!found) first = g;
+        found = true;
+    });
+    return first;
+}
+
+std::string_view lastGrapheme(std::string_view text) {
+    std::string_view last;
+    forEachGrapheme(text, [&](std::string_view g) { last = g; });
+    return last;
+}
+
+std::string_view dropFirstGraphemes(std::string_view text, std::size_t count) {
+    if (count == 0) return text;
+    std::size_t seen = 0;
+    std::size_t cut = text.size();
+    forEachGrapheme(text, [&](std::string_view g) {
+        if (++seen == count) cut = static_cast<std::size_t>(g.data() + g.size() - text.data());
+    });
+    return seen < count ? text.substr(text.size()) : text.substr(cut);
+}
+
+std::string_view dropLastGrapheme(std::string_view text) {
+    std::string_view last = lastGrapheme(text);
+    return text.substr(0, text.size() - last.size());
+}
+
+bool isSingleGrapheme(std::string_view text) {
+    if (text.empty()) return false;
+    return firstGrapheme(text).size() == text.size();
+}
+
+// --- normalisation -------------------------------------------------------------------------------
+
+std::string nfc(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    return normalize(nfcInstance(), text);
+}
+
+std::string nfd(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    return normalize(nfdInstance(), text);
+}
+
+bool isNfc(std::string_view text) {
+    if (isAscii(text)) return true;
+    const icu::Normalizer2* normalizer = nfcInstance();
+    if (normalizer == nullptr) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    bool result = normalizer->isNormalizedUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
+                                               status);
+    return U_SUCCESS(status) && result;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isNfc(a) && isNfc(b)) return false;
+    return nfd(a) == nfd(b);
+}
+
+// --- case mapping --------------------------------------------------------------------------------
+
+std::string toUpper(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
+    return mapCase(text, ucasemap_utf8ToUpper);
+}
+
+std::string toLower(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return mapCase(text, ucasemap_utf8ToLower);
+}
+
+char32_t toLowerScalar(char32_t c) {
+    if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
+
+char32_t toUpperScalar(char32_t c) {
+    if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+}
+
+// --- character properties ------------------------------------------------------------------------
+
+bool isLetter(char32_t c) {
+    if (c < 0x80) return isAsciiLetter(c);
+    return u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isNumber(char32_t c) {
+    if (c < 0x80) return isAsciiDigit(c);
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isWhitespace(char32_t c) {
+    if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D);
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool isPunctuation(char32_t c) { return u_ispunct(static_cast<UChar32>(c)); }
+
+bool isSymbol(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0; }
+
+bool isUppercaseLetter(char32_t c) {
+    if (c < 0x80) return c >= U'A' && c <= U'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) && u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isLetter(std::string_view character) { return isLetter(firstScalar(character)); }
+bool isNumber(std::string_view character) { return isNumber(firstScalar(character)); }
+bool isWhitespace(std::string_view character) { return isWhitespace(firstScalar(character)); }
+bool isPunctuation(std::string_view character) { return isPunctuation(firstScalar(character)); }
+bool isSymbol(std::string_view character) { return isSymbol(firstScalar(character)); }
+bool isUppercaseLetter(std::string_view character) { return isUppercaseLetter(firstScalar(character)); }
+
+} // namespace brelin::unicode

@@ -1,0 +1,84 @@
+#pragma once
+
+// The one door to the Unicode services: grapheme clusters, normalisation, case mapping and character
+// properties. Text is UTF-8 everywhere; "character" means one extended grapheme cluster. Every
+// operation has an ASCII fast path, because most keystrokes never need more.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brelin::unicode {
+
+// --- scalars -------------------------------------------------------------------------------------
+
+// The first scalar of the text (U+FFFD for an ill-formed sequence, 0 for an empty text).
+char32_t firstScalar(std::string_view text);
+// The scalar when the text is exactly one, else no value.
+std::optional<char32_t> onlyScalar(std::string_view text);
+// The scalars of the text; ill-formed sequences become U+FFFD.
+std::u32string scalars(std::string_view text);
+void appendScalar(std::string& out, char32_t scalar);
+std::string fromScalar(char32_t scalar);
+std::string fromScalars(std::u32string_view scalars);
+// The UTF-8 of the Latin-1 characters of `bytes`: each byte becomes the scalar with its number.
+std::string fromLatin1(std::string_view bytes);
+
+bool isAscii(std::string_view text);
+// True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
+// of the first byte that is not.
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
+
+// --- grapheme clusters ---------------------------------------------------------------------------
+
+// Calls `visit` with each character of the text, in order, as a view into it.
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit);
+std::vector<std::string_view> graphemes(std::string_view text);
+std::size_t graphemeCount(std::string_view text);
+std::string_view firstGrapheme(std::string_view text);
+std::string_view lastGrapheme(std::string_view text);
+// The text without its first `count` characters (empty when it has fewer).
+std::string_view dropFirstGraphemes(std::string_view text, std::size_t count);
+// The text without its last character.
+std::string_view dropLastGrapheme(std::string_view text);
+bool isSingleGrapheme(std::string_view text);
+
+// --- normalisation -------------------------------------------------------------------------------
+
+std::string nfc(std::string_view text);
+std::string nfd(std::string_view text);
+bool isNfc(std::string_view text);
+// Canonical equivalence: equal after canonical decomposition.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// --- case mapping (full mappings, root locale) ----------------------------------------------------
+
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
+char32_t toLowerScalar(char32_t scalar);
+char32_t toUpperScalar(char32_t scalar);
+
+// --- character properties ------------------------------------------------------------------------
+// For a character (grapheme) the properties of its first scalar are used.
+
+bool isLetter(char32_t scalar);
+bool isNumber(char32_t scalar);
+bool isWhitespace(char32_t scalar);
+bool isPunctuation(char32_t scalar);
+bool isSymbol(char32_t scalar);
+bool isUppercaseLetter(char32_t scalar);
+
+bool isLetter(std::string_view character);
+bool isNumber(std::string_view character);
+bool isWhitespace(std::string_view character);
+bool isPunctuation(std::string_view character);
+bool isSymbol(std::string_view character);
+bool isUppercaseLetter(std::string_view character);
+
+inline bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+} // namespace brelin::unicode

@@ -1,0 +1,62 @@
+#include "BrelinEngine/Unicode.h"
+
+#include <gtest/gtest.h>
+
+using namespace brelin;
+
+TEST(Unicode, GraphemesKeepCombiningMarksAndCrLfTogether) {
+    std::string decomposed = "e\u0302\u0323t";
+    EXPECT_EQ(unicode::graphemes(decomposed), (std::vector<std::string_view>{"e\u0302\u0323", "t"}));
+    EXPECT_EQ(unicode::graphemeCount("a\r\nb"), 3u);
+    EXPECT_EQ(unicode::graphemeCount("việt"), 4u);
+    EXPECT_EQ(unicode::graphemeCount("👍🏽x"), 2u);
+    EXPECT_EQ(unicode::graphemeCount(""), 0u);
+}
+
+TEST(Unicode, SplitsOffFirstAndLastCharacters) {
+    EXPECT_EQ(unicode::firstGrapheme("ệt"), "ệ");
+    EXPECT_EQ(unicode::firstGrapheme("\r\nx"), "\r\n");
+    EXPECT_EQ(unicode::lastGrapheme("vie\u0302\u0323"), "e\u0302\u0323");
+    EXPECT_EQ(unicode::dropFirstGraphemes("việt", 2), "ệt");
+    EXPECT_EQ(unicode::dropFirstGraphemes("ab", 5), "");
+    EXPECT_EQ(unicode::dropLastGrapheme("việt"), "việ");
+    EXPECT_TRUE(unicode::isSingleGrapheme("e\u0302"));
+    EXPECT_FALSE(unicode::isSingleGrapheme("ab"));
+}
+
+TEST(Unicode, NormalisesAndComparesCanonically) {
+    EXPECT_EQ(unicode::nfc("e\u0302\u0323"), "ệ");
+    EXPECT_EQ(unicode::nfd("ệ"), "e\u0323\u0302");
+    EXPECT_TRUE(unicode::canonicallyEqual("ệ", "e\u0302\u0323"));
+    EXPECT_TRUE(unicode::canonicallyEqual("ệ", "e\u0323\u0302"));
+    EXPECT_FALSE(unicode::canonicallyEqual("ệ", "ê"));
+}
+
+TEST(Unicode, MapsCaseFully) {
+    EXPECT_EQ(unicode::toUpper("đường"), "ĐƯỜNG");
+    EXPECT_EQ(unicode::toLower("ĐẮK"), "đắk");
+    EXPECT_EQ(unicode::toUpper("ß"), "SS");
+    EXPECT_EQ(unicode::toUpper("abc"), "ABC");
+}
+
+TEST(Unicode, CharacterProperties) {
+    EXPECT_TRUE(unicode::isLetter("ư"));
+    EXPECT_FALSE(unicode::isLetter("1"));
+    EXPECT_TRUE(unicode::isWhitespace("\r\n"));
+    EXPECT_TRUE(unicode::isWhitespace("\u00A0"));
+    EXPECT_TRUE(unicode::isPunctuation("."));
+    EXPECT_TRUE(unicode::isSymbol("$"));
+    EXPECT_TRUE(unicode::isSymbol("+"));
+    EXPECT_FALSE(unicode::isPunctuation("\x1B"));
+    EXPECT_TRUE(unicode::isUppercaseLetter("Đ"));
+    EXPECT_FALSE(unicode::isUppercaseLetter("đ"));
+    EXPECT_TRUE(unicode::isNumber("٣"));
+}
+
+TEST(Unicode, ValidatesUtf8) {
+    std::size_t offset = 0;
+    EXPECT_TRUE(unicode::isValidUtf8("việt"));
+    EXPECT_FALSE(unicode::isValidUtf8("ab\xC3", &offset));
+    EXPECT_EQ(offset, 2u);
+    EXPECT_EQ(unicode::fromLatin1("a\xE2"), "aâ");
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace brelin::cli {
+
+// Exit statuses of the program.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFailure = 1; // the work could not be done (unreadable input, bad data)
+inline constexpr int exitUsage = 2;   // bad options or values
+
+// Each subcommand registers itself on the application with an add…Command(CLI::App&, int& status)
+// function declared here; its callback stores the exit status.
+
+} // namespace brelin::cli

@@ -19,13 +19,22 @@ struct ChordModifiers {
     constexpr ChordModifiers() = default;
     constexpr explicit ChordModifiers(int raw) : rawValue(raw) {}
     constexpr ChordModifiers(std::initializer_list<ChordModifiers> members) {
-        for (ChordModifiers m : members) rawValue |= m.rawValue;
+        for (ChordModifiers m : members)
+            rawValue |= m.rawValue;
     }
 
-    constexpr ChordModifiers operator|(ChordModifiers other) const { return ChordModifiers(rawValue | other.rawValue); }
-    constexpr ChordModifiers operator&(ChordModifiers other) const { return ChordModifiers(rawValue & other.rawValue); }
-    constexpr ChordModifiers operator-(ChordModifiers other) const { return ChordModifiers(rawValue & ~other.rawValue); }
-    constexpr bool contains(ChordModifiers member) const { return (rawValue & member.rawValue) == member.rawValue; }
+    constexpr ChordModifiers operator|(ChordModifiers other) const {
+        return ChordModifiers(rawValue | other.rawValue);
+    }
+    constexpr ChordModifiers operator&(ChordModifiers other) const {
+        return ChordModifiers(rawValue & other.rawValue);
+    }
+    constexpr ChordModifiers operator-(ChordModifiers other) const {
+        return ChordModifiers(rawValue & ~other.rawValue);
+    }
+    constexpr bool contains(ChordModifiers member) const {
+        return (rawValue & member.rawValue) == member.rawValue;
+    }
     constexpr bool isSubset(ChordModifiers of) const { return (rawValue & ~of.rawValue) == 0; }
     constexpr bool isEmpty() const { return rawValue == 0; }
     int count() const;
@@ -34,12 +43,12 @@ struct ChordModifiers {
     std::string title() const;
 
     // The order in which members are named: control, option, shift, command.
-    static const std::array<ChordModifiers, 4>& displayOrder();
+    static const std::array<ChordModifiers, 4> &displayOrder();
     // The chords offered to the user, in menu order.
-    static const std::array<ChordModifiers, 6>& selectableChords();
+    static const std::array<ChordModifiers, 6> &selectableChords();
     static bool isSelectable(ChordModifiers chord);
 
-    constexpr bool operator==(const ChordModifiers&) const = default;
+    constexpr bool operator==(const ChordModifiers &) const = default;
 };
 
 inline constexpr ChordModifiers ChordModifiers::control{1};

@@ -10,9 +10,9 @@ namespace brelin {
 
 // One letter of the word under composition.
 struct Letter {
-    char32_t base = U'a';      // the letter without mark, in lower case
-    std::optional<Mark> mark;  // the letter mark, or none
-    bool isUppercase = false;  // drawn in upper case
+    char32_t base = U'a';     // the letter without mark, in lower case
+    std::optional<Mark> mark; // the letter mark, or none
+    bool isUppercase = false; // drawn in upper case
 
     Letter() = default;
     Letter(char32_t base, std::optional<Mark> mark, bool isUppercase)
@@ -31,25 +31,33 @@ struct Letter {
     }
     bool isVowel() const { return isVowelBase(base); }
 
-    bool operator==(const Letter&) const = default;
+    bool operator==(const Letter &) const = default;
 };
 
 using Letters = std::vector<Letter>;
 
 constexpr char32_t Letter::plainForm(char32_t base, std::optional<Mark> mark) {
-    if (!mark) return base;
+    if (!mark)
+        return base;
     switch (*mark) {
     case Mark::circumflex:
-        if (base == U'a') return U'â';
-        if (base == U'e') return U'ê';
-        if (base == U'o') return U'ô';
+        if (base == U'a')
+            return U'â';
+        if (base == U'e')
+            return U'ê';
+        if (base == U'o')
+            return U'ô';
         return base;
-    case Mark::breve: return base == U'a' ? U'ă' : base;
+    case Mark::breve:
+        return base == U'a' ? U'ă' : base;
     case Mark::horn:
-        if (base == U'o') return U'ơ';
-        if (base == U'u') return U'ư';
+        if (base == U'o')
+            return U'ơ';
+        if (base == U'u')
+            return U'ư';
         return base;
-    case Mark::stroke: return base == U'd' ? U'đ' : base;
+    case Mark::stroke:
+        return base == U'd' ? U'đ' : base;
     }
     return base;
 }

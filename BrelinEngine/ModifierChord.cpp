@@ -10,7 +10,8 @@ bool ModifierChord::modifiersChanged(ChordModifiers to) {
         isSpoiled = false;
         return fired;
     }
-    if (isSpoiled || chord.isEmpty()) return false;
+    if (isSpoiled || chord.isEmpty())
+        return false;
     if (to == chord) {
         isArmed = true;
     } else if (!to.isSubset(chord)) {
@@ -22,7 +23,8 @@ bool ModifierChord::modifiersChanged(ChordModifiers to) {
 
 void ModifierChord::interrupt() {
     isArmed = false;
-    if (!held.isEmpty()) isSpoiled = true;
+    if (!held.isEmpty())
+        isSpoiled = true;
 }
 
 } // namespace brelin

@@ -7,8 +7,8 @@ namespace brelin {
 
 namespace {
 
-void appendVni(std::string_view text, std::string& out) {
-    const auto& table = VniWindowsTable::encoded();
+void appendVni(std::string_view text, std::string &out) {
+    const auto &table = VniWindowsTable::encoded();
     unicode::forEachGrapheme(text, [&](std::string_view character) {
         if (static_cast<unsigned char>(character[0]) < 0x80) {
             out += character;
@@ -16,7 +16,8 @@ void appendVni(std::string_view text, std::string& out) {
         }
         // Engine output is one precomposed scalar per letter; other spellings are composed first.
         std::optional<char32_t> scalar = unicode::onlyScalar(character);
-        if (!scalar) scalar = unicode::onlyScalar(unicode::nfc(character));
+        if (!scalar)
+            scalar = unicode::onlyScalar(unicode::nfc(character));
         if (scalar) {
             if (auto found = table.find(*scalar); found != table.end()) {
                 out += found->second;
@@ -29,7 +30,7 @@ void appendVni(std::string_view text, std::string& out) {
 
 } // namespace
 
-void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out) {
+void appendEncoded(OutputEncoding encoding, std::string_view text, std::string &out) {
     if (encoding == OutputEncoding::unicode || unicode::isAscii(text))
         out += text;
     else
@@ -43,11 +44,13 @@ std::string encode(OutputEncoding encoding, std::string_view text) {
     return out;
 }
 
-std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames) {
-    if (fontNames.empty()) return std::nullopt;
-    for (const std::string& name : fontNames) {
+std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string> &fontNames) {
+    if (fontNames.empty())
+        return std::nullopt;
+    for (const std::string &name : fontNames) {
         std::string lower = unicode::toLower(name);
-        if (lower.starts_with("vni-") || lower.starts_with("vni ")) return OutputEncoding::vniWindows;
+        if (lower.starts_with("vni-") || lower.starts_with("vni "))
+            return OutputEncoding::vniWindows;
     }
     return OutputEncoding::unicode;
 }

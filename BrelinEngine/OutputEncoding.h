@@ -15,17 +15,19 @@ enum class OutputEncoding { unicode, vniWindows };
 
 template <> struct EnumCases<OutputEncoding> {
     static constexpr std::array cases{OutputEncoding::unicode, OutputEncoding::vniWindows};
-    static std::string_view rawValue(OutputEncoding e) { return e == OutputEncoding::vniWindows ? "vniWindows" : "unicode"; }
+    static std::string_view rawValue(OutputEncoding e) {
+        return e == OutputEncoding::vniWindows ? "vniWindows" : "unicode";
+    }
 };
 
 // The text in the encoding: unchanged for Unicode; for VNI Windows each Vietnamese letter with a
 // mark or a tone becomes its VNI form and everything else stays.
 std::string encode(OutputEncoding encoding, std::string_view text);
 // The same, appended to `out`.
-void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out);
+void appendEncoded(OutputEncoding encoding, std::string_view text, std::string &out);
 
 // VNI Windows when a font name begins with "vni-" or "vni " (any case), Unicode when names exist but
 // none does, no value for no names.
-std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames);
+std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string> &fontNames);
 
 } // namespace brelin

@@ -13,14 +13,19 @@ namespace brelin {
 // order) and `static std::string_view rawValue(E)`.
 template <typename E> struct EnumCases;
 
-template <typename E> constexpr std::span<const E> allCases() { return EnumCases<E>::cases; }
+template <typename E> constexpr std::span<const E> allCases() {
+    return EnumCases<E>::cases;
+}
 
-template <typename E> std::string_view rawValue(E value) { return EnumCases<E>::rawValue(value); }
+template <typename E> std::string_view rawValue(E value) {
+    return EnumCases<E>::rawValue(value);
+}
 
 // The case whose raw value is exactly `raw`, or no value.
 template <typename E> std::optional<E> fromRawValue(std::string_view raw) {
     for (E value : EnumCases<E>::cases)
-        if (EnumCases<E>::rawValue(value) == raw) return value;
+        if (EnumCases<E>::rawValue(value) == raw)
+            return value;
     return std::nullopt;
 }
 

@@ -10,7 +10,8 @@ namespace {
 std::string withoutWhitespace(std::string_view text) {
     std::string out;
     unicode::forEachGrapheme(text, [&](std::string_view c) {
-        if (!unicode::isWhitespace(c)) out += c;
+        if (!unicode::isWhitespace(c))
+            out += c;
     });
     return out;
 }
@@ -22,26 +23,31 @@ std::string capitalizedFirst(std::string_view text) {
 
 } // namespace
 
-ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::string>>& pairs) {
-    for (const auto& [rawKey, expansionText] : pairs) {
+ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::string>> &pairs) {
+    for (const auto &[rawKey, expansionText] : pairs) {
         std::string key = unicode::nfc(withoutWhitespace(rawKey));
-        if (key.empty() || expansionText.empty()) continue;
+        if (key.empty() || expansionText.empty())
+            continue;
         caseInsensitive[unicode::toLower(key)] = expansionText;
         exact[std::move(key)] = expansionText;
     }
 }
 
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
-                                                    const Calendar& calendar) const {
-    if (exact.empty()) return std::nullopt;
+                                                    const Calendar &calendar) const {
+    if (exact.empty())
+        return std::nullopt;
     std::string key = unicode::nfc(word);
     if (auto found = exact.find(key); found != exact.end())
         return ShortcutVariables::expand(found->second, now, calendar);
     auto found = caseInsensitive.find(unicode::toLower(key));
-    if (found == caseInsensitive.end()) return std::nullopt;
+    if (found == caseInsensitive.end())
+        return std::nullopt;
     std::string filled = ShortcutVariables::expand(found->second, now, calendar);
-    if (unicode::graphemeCount(key) >= 2 && unicode::toUpper(key) == key) return unicode::toUpper(filled);
-    if (unicode::isUppercaseLetter(unicode::firstGrapheme(key))) return capitalizedFirst(filled);
+    if (unicode::graphemeCount(key) >= 2 && unicode::toUpper(key) == key)
+        return unicode::toUpper(filled);
+    if (unicode::isUppercaseLetter(unicode::firstGrapheme(key)))
+        return capitalizedFirst(filled);
     return filled;
 }
 

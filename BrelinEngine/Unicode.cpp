@@ -17,7 +17,7 @@ namespace {
 constexpr char32_t replacementCharacter = 0xFFFD;
 
 // Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
-char32_t nextScalar(std::string_view text, std::size_t& i) {
+char32_t nextScalar(std::string_view text, std::size_t &i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
         ++i;
@@ -25,14 +25,16 @@ char32_t nextScalar(std::string_view text, std::size_t& i) {
     }
     int32_t offset = static_cast<int32_t>(i);
     UChar32 c = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t *>(text.data()), offset, static_cast<int32_t>(text.size()), c);
     i = static_cast<std::size_t>(offset);
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
 
 // Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
 // characters (apart from the CR LF pair); text made only of them needs no break iterator.
-bool standsAlone(char32_t c) { return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF); }
+bool standsAlone(char32_t c) {
+    return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF);
+}
 
 bool isSimpleText(std::string_view text) {
     std::size_t i = 0;
@@ -42,22 +44,24 @@ bool isSimpleText(std::string_view text) {
             continue;
         }
         char32_t c = nextScalar(text, i);
-        if (c == replacementCharacter || !standsAlone(c)) return false;
+        if (c == replacementCharacter || !standsAlone(c))
+            return false;
     }
     return true;
 }
 
-void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
         char32_t c = nextScalar(text, i);
-        if (c == U'\r' && i < text.size() && text[i] == '\n') ++i;
+        if (c == U'\r' && i < text.size() && text[i] == '\n')
+            ++i;
         visit(text.substr(start, i - start));
     }
 }
 
-icu::BreakIterator& characterBreaks() {
+icu::BreakIterator &characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(
@@ -67,11 +71,11 @@ icu::BreakIterator& characterBreaks() {
     return *iterator;
 }
 
-void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
     utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator& breaks = characterBreaks();
+    icu::BreakIterator &breaks = characterBreaks();
     breaks.setText(&utext, status);
     if (U_FAILURE(status)) {
         utext_close(&utext);
@@ -89,8 +93,9 @@ void forEachComplexGrapheme(std::string_view text, const std::function<void(std:
     utext_close(&utext);
 }
 
-std::string normalize(const icu::Normalizer2* normalizer, std::string_view text) {
-    if (normalizer == nullptr) return std::string(text);
+std::string normalize(const icu::Normalizer2 *normalizer, std::string_view text) {
+    if (normalizer == nullptr)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     icu::StringByteSink<std::string> sink(&out);
@@ -100,25 +105,25 @@ std::string normalize(const icu::Normalizer2* normalizer, std::string_view text)
     return U_SUCCESS(status) ? out : std::string(text);
 }
 
-const icu::Normalizer2* nfcInstance() {
+const icu::Normalizer2 *nfcInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFCInstance(status);
 }
 
-const icu::Normalizer2* nfdInstance() {
+const icu::Normalizer2 *nfdInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFDInstance(status);
 }
 
-UCaseMap* rootCaseMap() {
-    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
+UCaseMap *rootCaseMap() {
+    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap *)> map = [] {
         UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(ucasemap_open("", 0, &status), ucasemap_close);
+        return std::unique_ptr<UCaseMap, void (*)(UCaseMap *)>(ucasemap_open("", 0, &status), ucasemap_close);
     }();
     return map.get();
 }
 
-using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+using CaseFunction = int32_t (*)(const UCaseMap *, char *, int32_t, const char *, int32_t, UErrorCode *);
 
 std::string mapCase(std::string_view text, CaseFunction function) {
     std::string out(text.size() + 8, '\0');
@@ -130,7 +135,8 @@ std::string mapCase(std::string_view text, CaseFunction function) {
             out.assign(static_cast<std::size_t>(length), '\0');
             continue;
         }
-        if (U_FAILURE(status)) return std::string(text);
+        if (U_FAILURE(status))
+            return std::string(text);
         out.resize(static_cast<std::size_t>(length));
         return out;
     }
@@ -142,16 +148,19 @@ std::string mapCase(std::string_view text, CaseFunction function) {
 // --- scalars -------------------------------------------------------------------------------------
 
 char32_t firstScalar(std::string_view text) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     std::size_t i = 0;
     return nextScalar(text, i);
 }
 
 std::optional<char32_t> onlyScalar(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     std::size_t i = 0;
     char32_t c = nextScalar(text, i);
-    if (i != text.size()) return std::nullopt;
+    if (i != text.size())
+        return std::nullopt;
     return c;
 }
 
@@ -159,11 +168,12 @@ std::u32string scalars(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) out.push_back(nextScalar(text, i));
+    while (i < text.size())
+        out.push_back(nextScalar(text, i));
     return out;
 }
 
-void appendScalar(std::string& out, char32_t c) {
+void appendScalar(std::string &out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -190,24 +200,27 @@ std::string fromScalar(char32_t c) {
 std::string fromScalars(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) appendScalar(out, c);
+    for (char32_t c : text)
+        appendScalar(out, c);
     return out;
 }
 
 std::string fromLatin1(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char byte : bytes) appendScalar(out, static_cast<unsigned char>(byte));
+    for (char byte : bytes)
+        appendScalar(out, static_cast<unsigned char>(byte));
     return out;
 }
 
 bool isAscii(std::string_view text) {
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     return true;
 }
 
-bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
+bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -216,9 +229,11 @@ bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
         }
         int32_t offset = static_cast<int32_t>(i);
         UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, static_cast<int32_t>(bytes.size()), c);
+        U8_NEXT(reinterpret_cast<const uint8_t *>(bytes.data()), offset, static_cast<int32_t>(bytes.size()),
+                c);
         if (c < 0) {
-            if (errorOffset != nullptr) *errorOffset = i;
+            if (errorOffset != nullptr)
+                *errorOffset = i;
             return false;
         }
         i = static_cast<std::size_t>(offset);
@@ -228,7 +243,7 @@ bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
     if (isSimpleText(text))
         forEachSimpleGrapheme(text, visit);
     else
@@ -245,7 +260,8 @@ std::size_t graphemeCount(std::string_view text) {
     if (isAscii(text)) {
         std::size_t count = text.size();
         for (std::size_t i = 1; i < text.size(); ++i)
-            if (text[i - 1] == '\r' && text[i] == '\n') --count;
+            if (text[i - 1] == '\r' && text[i] == '\n')
+                --count;
         return count;
     }
     std::size_t count = 0;
@@ -254,14 +270,16 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string_view firstGrapheme(std::string_view text) {
-    if (text.empty()) return text;
+    if (text.empty())
+        return text;
     if (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '\r' &&
         (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80))
         return text.substr(0, 1);
     std::string_view first;
     bool found = false;
     forEachGrapheme(text, [&](std::string_view g) {
-        if (!found) first = g;
+        if (!found)
+            first = g;
         found = true;
     });
     return first;
@@ -274,11 +292,13 @@ std::string_view lastGrapheme(std::string_view text) {
 }
 
 std::string_view dropFirstGraphemes(std::string_view text, std::size_t count) {
-    if (count == 0) return text;
+    if (count == 0)
+        return text;
     std::size_t seen = 0;
     std::size_t cut = text.size();
     forEachGrapheme(text, [&](std::string_view g) {
-        if (++seen == count) cut = static_cast<std::size_t>(g.data() + g.size() - text.data());
+        if (++seen == count)
+            cut = static_cast<std::size_t>(g.data() + g.size() - text.data());
     });
     return seen < count ? text.substr(text.size()) : text.substr(cut);
 }
@@ -289,35 +309,42 @@ std::string_view dropLastGrapheme(std::string_view text) {
 }
 
 bool isSingleGrapheme(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     return firstGrapheme(text).size() == text.size();
 }
 
 // --- normalisation -------------------------------------------------------------------------------
 
 std::string nfc(std::string_view text) {
-    if (isAscii(text)) return std::string(text);
+    if (isAscii(text))
+        return std::string(text);
     return normalize(nfcInstance(), text);
 }
 
 std::string nfd(std::string_view text) {
-    if (isAscii(text)) return std::string(text);
+    if (isAscii(text))
+        return std::string(text);
     return normalize(nfdInstance(), text);
 }
 
 bool isNfc(std::string_view text) {
-    if (isAscii(text)) return true;
-    const icu::Normalizer2* normalizer = nfcInstance();
-    if (normalizer == nullptr) return false;
+    if (isAscii(text))
+        return true;
+    const icu::Normalizer2 *normalizer = nfcInstance();
+    if (normalizer == nullptr)
+        return false;
     UErrorCode status = U_ZERO_ERROR;
-    bool result = normalizer->isNormalizedUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
-                                               status);
+    bool result = normalizer->isNormalizedUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
     return U_SUCCESS(status) && result;
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    if (isNfc(a) && isNfc(b)) return false;
+    if (a == b)
+        return true;
+    if (isNfc(a) && isNfc(b))
+        return false;
     return nfd(a) == nfd(b);
 }
 
@@ -326,8 +353,9 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 std::string toUpper(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        for (char &c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
         return out;
     }
     return mapCase(text, ucasemap_utf8ToUpper);
@@ -336,54 +364,78 @@ std::string toUpper(std::string_view text) {
 std::string toLower(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        for (char &c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
         return out;
     }
     return mapCase(text, ucasemap_utf8ToLower);
 }
 
 char32_t toLowerScalar(char32_t c) {
-    if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+    if (c < 0x80)
+        return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
     return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
 char32_t toUpperScalar(char32_t c) {
-    if (c < 0x80) return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
+    if (c < 0x80)
+        return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
     return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
 // --- character properties ------------------------------------------------------------------------
 
 bool isLetter(char32_t c) {
-    if (c < 0x80) return isAsciiLetter(c);
+    if (c < 0x80)
+        return isAsciiLetter(c);
     return u_isalpha(static_cast<UChar32>(c));
 }
 
 bool isNumber(char32_t c) {
-    if (c < 0x80) return isAsciiDigit(c);
+    if (c < 0x80)
+        return isAsciiDigit(c);
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 bool isWhitespace(char32_t c) {
-    if (c < 0x80) return c == U' ' || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x80)
+        return c == U' ' || (c >= 0x09 && c <= 0x0D);
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
-bool isPunctuation(char32_t c) { return u_ispunct(static_cast<UChar32>(c)); }
-
-bool isSymbol(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0; }
-
-bool isUppercaseLetter(char32_t c) {
-    if (c < 0x80) return c >= U'A' && c <= U'Z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) && u_isalpha(static_cast<UChar32>(c));
+bool isPunctuation(char32_t c) {
+    return u_ispunct(static_cast<UChar32>(c));
 }
 
-bool isLetter(std::string_view character) { return isLetter(firstScalar(character)); }
-bool isNumber(std::string_view character) { return isNumber(firstScalar(character)); }
-bool isWhitespace(std::string_view character) { return isWhitespace(firstScalar(character)); }
-bool isPunctuation(std::string_view character) { return isPunctuation(firstScalar(character)); }
-bool isSymbol(std::string_view character) { return isSymbol(firstScalar(character)); }
-bool isUppercaseLetter(std::string_view character) { return isUppercaseLetter(firstScalar(character)); }
+bool isSymbol(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_S_MASK) != 0;
+}
+
+bool isUppercaseLetter(char32_t c) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) &&
+           u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isLetter(std::string_view character) {
+    return isLetter(firstScalar(character));
+}
+bool isNumber(std::string_view character) {
+    return isNumber(firstScalar(character));
+}
+bool isWhitespace(std::string_view character) {
+    return isWhitespace(firstScalar(character));
+}
+bool isPunctuation(std::string_view character) {
+    return isPunctuation(firstScalar(character));
+}
+bool isSymbol(std::string_view character) {
+    return isSymbol(firstScalar(character));
+}
+bool isUppercaseLetter(std::string_view character) {
+    return isUppercaseLetter(firstScalar(character));
+}
 
 } // namespace brelin::unicode

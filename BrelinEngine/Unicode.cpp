@@ -458,4 +458,15 @@ bool isUppercaseLetter(std::string_view character) {
     return isUppercaseLetter(firstScalar(character));
 }
 
+bool isLowercaseLetter(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) &&
+           u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isLowercaseLetter(std::string_view character) {
+    return isLowercaseLetter(firstScalar(character));
+}
+
 } // namespace brelin::unicode

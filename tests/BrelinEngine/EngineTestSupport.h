@@ -3,11 +3,34 @@
 #include "BrelinEngine/Calendar.h"
 #include "BrelinEngine/Composer.h"
 #include "BrelinEngine/Configuration.h"
+#include "BrelinEngine/KeystrokeAction.h"
+
+#include <ostream>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace brelin {
+
+// Readable failure messages for the engine's answers.
+inline void PrintTo(const KeystrokeAction& action, std::ostream* os) {
+    if (const auto* r = action.asReplace())
+        *os << "replace(" << r->deleteCount << ", \"" << r->insert << "\", "
+            << (r->passesKeyThrough ? "pass" : "swallow") << ")";
+    else
+        *os << "passThrough";
+}
+
+inline void PrintTo(const TypingResult& result, std::ostream* os) {
+    if (const auto* c = result.asCommit())
+        *os << "commit(\"" << c->text << "\", " << (c->consumesKey ? "consumes" : "follows") << ")";
+    else
+        *os << "composing";
+}
+
+} // namespace brelin
 
 namespace brelin::testing {
 
@@ -37,8 +60,8 @@ inline Configuration vni(const std::function<void(Configuration&)>& change = {})
     });
 }
 
-// Types each byte of `keys` as one key and returns every committed text followed by the final commit:
-// what the user ends up with.
+// Types each byte of `keys` as one key and returns what the user sees: every committed text with the
+// keys that closed them, followed by the open word as drawn.
 inline std::string typeKeys(std::string_view keys, const Configuration& config = Configuration::standard()) {
     Composer composer(config);
     std::string out;
@@ -50,7 +73,7 @@ inline std::string typeKeys(std::string_view keys, const Configuration& config =
                 out += key;
         }
     }
-    return out + composer.commit();
+    return out + composer.text();
 }
 
 } // namespace brelin::testing

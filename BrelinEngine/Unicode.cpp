@@ -469,4 +469,14 @@ bool isLowercaseLetter(std::string_view character) {
     return isLowercaseLetter(firstScalar(character));
 }
 
+int displayWidth(std::string_view character) {
+    char32_t c = firstScalar(character);
+    if (c < 0x20 || c == 0x7F)
+        return 0;
+    if (c < 0x80)
+        return 1;
+    auto width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    return (width == U_EA_WIDE || width == U_EA_FULLWIDTH) ? 2 : 1;
+}
+
 } // namespace brelin::unicode

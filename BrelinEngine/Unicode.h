@@ -82,6 +82,10 @@ bool isSymbol(std::string_view character);
 bool isUppercaseLetter(std::string_view character);
 bool isLowercaseLetter(std::string_view character);
 
+// The columns a terminal gives the character: 2 for East Asian wide and full-width, 0 for control
+// characters, otherwise 1.
+int displayWidth(std::string_view character);
+
 inline bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }

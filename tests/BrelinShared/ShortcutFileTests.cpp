@@ -54,6 +54,8 @@ TEST(ShortcutFile, WritesOneEscapedLinePerShortcut) {
     EXPECT_EQ(ShortcutFile::serialize({record("vn", "Việt Nam")}), "vn\tViệt Nam\n");
     EXPECT_EQ(ShortcutFile::serialize({record("sig", "a\nb\tc\\d\re")}), "sig\ta\\nb\\tc\\\\d\\re\n");
     EXPECT_EQ(ShortcutFile::serialize({record("a\tb", "x")}), "a\\tb\tx\n");
+    EXPECT_EQ(ShortcutFile::serialize({record("#tag", "a\u2028b\fc\uFEFF")}),
+              "\\#tag\ta\\u2028b\\u000Cc\\uFEFF\n");
     EXPECT_EQ(ShortcutFile::serialize({}), "\n");
 }
 

@@ -86,6 +86,7 @@ std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
     UText empty = UTEXT_INITIALIZER;
     utext_openUTF8(&empty, "", 0, &status);
     breaks.setText(&empty, status);
+    utext_close(&empty);
     utext_close(&utext);
     return end;
 }
@@ -109,6 +110,8 @@ void forEachComplexGrapheme(std::string_view text, const std::function<void(std:
     UText empty = UTEXT_INITIALIZER;
     utext_openUTF8(&empty, "", 0, &status);
     breaks.setText(&empty, status);
+    // The iterator keeps its own clone of each text, so both local texts are closed.
+    utext_close(&empty);
     utext_close(&utext);
 }
 
@@ -258,6 +261,47 @@ bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
         i = static_cast<std::size_t>(offset);
     }
     return true;
+}
+
+namespace {
+
+char16_t codeUnit(std::string_view bytes, std::size_t i, bool bigEndian) {
+    auto first = static_cast<unsigned char>(bytes[i]);
+    auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+}
+
+bool isLeadSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isTrailSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char16_t unit = codeUnit(bytes, i, bigEndian);
+        if (isTrailSurrogate(unit))
+            return std::nullopt;
+        if (!isLeadSurrogate(unit)) {
+            appendScalar(out, unit);
+            continue;
+        }
+        if (i + 3 >= bytes.size())
+            return std::nullopt;
+        char16_t trail = codeUnit(bytes, i + 2, bigEndian);
+        if (!isTrailSurrogate(trail))
+            return std::nullopt;
+        appendScalar(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (trail - 0xDC00));
+        i += 2;
+    }
+    return out;
 }
 
 // --- grapheme clusters ---------------------------------------------------------------------------
@@ -477,6 +521,22 @@ int displayWidth(std::string_view character) {
         return 1;
     auto width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
     return (width == U_EA_WIDE || width == U_EA_FULLWIDTH) ? 2 : 1;
+}
+
+bool isBlank(std::string_view text) {
+    bool blank = true;
+    forEachGrapheme(text, [&](std::string_view character) { blank = blank && isWhitespace(character); });
+    return blank;
+}
+
+std::string removingWhitespace(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    forEachGrapheme(text, [&](std::string_view character) {
+        if (!isWhitespace(character))
+            out += character;
+    });
+    return out;
 }
 
 } // namespace brelin::unicode

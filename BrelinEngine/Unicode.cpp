@@ -16,7 +16,14 @@ namespace {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-// Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
+// Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
+// characters (apart from the CR LF pair); text made only of them needs no break iterator.
+bool standsAlone(char32_t c) {
+    return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+} // namespace
+
 char32_t nextScalar(std::string_view text, std::size_t &i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
@@ -28,12 +35,6 @@ char32_t nextScalar(std::string_view text, std::size_t &i) {
     U8_NEXT(reinterpret_cast<const uint8_t *>(text.data()), offset, static_cast<int32_t>(text.size()), c);
     i = static_cast<std::size_t>(offset);
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
-}
-
-// Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
-// characters (apart from the CR LF pair); text made only of them needs no break iterator.
-bool standsAlone(char32_t c) {
-    return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF);
 }
 
 bool isSimpleText(std::string_view text) {
@@ -49,6 +50,8 @@ bool isSimpleText(std::string_view text) {
     }
     return true;
 }
+
+namespace {
 
 void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
     std::size_t i = 0;
@@ -213,6 +216,35 @@ std::string fromLatin1(std::string_view bytes) {
     return out;
 }
 
+std::string toLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        char32_t c = nextScalar(text, i);
+        if (c <= 0xFF)
+            out.push_back(static_cast<char>(c));
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
+
+bool isLatin1(std::string_view text) {
+    // In UTF-8 only the lead bytes 0xC2 and 0xC3 start scalars up to U+00FF.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0xC4)
+            return false;
+    return true;
+}
+
 bool isAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -317,7 +349,7 @@ bool isSingleGrapheme(std::string_view text) {
 // --- normalisation -------------------------------------------------------------------------------
 
 std::string nfc(std::string_view text) {
-    if (isAscii(text))
+    if (isSimpleText(text))
         return std::string(text);
     return normalize(nfcInstance(), text);
 }
@@ -329,7 +361,7 @@ std::string nfd(std::string_view text) {
 }
 
 bool isNfc(std::string_view text) {
-    if (isAscii(text))
+    if (isSimpleText(text))
         return true;
     const icu::Normalizer2 *normalizer = nfcInstance();
     if (normalizer == nullptr)

@@ -50,7 +50,83 @@ const DecodingMap &tcvn3() {
     return map;
 }
 
+namespace {
+
+// Writes the UTF-8 of a letter (always below U+10000) and moves past it.
+void put(char *&at, char32_t c) {
+    if (c < 0x800) {
+        *at++ = static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        *at++ = static_cast<char>(0xE0 | (c >> 12));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *at++ = static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// Text whose characters are single scalars, as legacy text always is, is decoded scalar by scalar
+// into a buffer sized for the worst case: a key of one two-byte character becomes at most three.
+std::string decodeSimple(std::string_view text, const DecodingMap &map) {
+    std::string out;
+    out.resize_and_overwrite(text.size() + text.size() / 2, [&](char *at, std::size_t) {
+        char *start = at;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t first = i;
+            char32_t c = unicode::nextValidScalar(text, i);
+            if (map.beginsPair(c) && i < text.size()) {
+                std::size_t after = i;
+                if (char32_t letter = map.pair(c, unicode::nextValidScalar(text, after))) {
+                    put(at, letter);
+                    i = after;
+                    continue;
+                }
+            }
+            if (char32_t letter = map.single(c)) {
+                put(at, letter);
+                continue;
+            }
+            while (first < i)
+                *at++ = text[first++];
+        }
+        return static_cast<std::size_t>(at - start);
+    });
+    return out;
+}
+
+} // namespace
+
+std::string decodeBytes(std::string_view bytes, const DecodingMap &map) {
+    std::string out;
+    // A byte becomes at most three bytes of UTF-8.
+    out.resize_and_overwrite(bytes.size() * 3, [&](char *at, std::size_t) {
+        char *start = at;
+        const std::size_t size = bytes.size();
+        for (std::size_t i = 0; i < size; ++i) {
+            auto c = static_cast<unsigned char>(bytes[i]);
+            if (map.beginsPair(c) && i + 1 < size) {
+                if (char32_t letter = map.pair(c, static_cast<unsigned char>(bytes[i + 1]))) {
+                    put(at, letter);
+                    ++i;
+                    continue;
+                }
+            }
+            if (char32_t letter = map.single(c)) {
+                put(at, letter);
+            } else if (c < 0x80) {
+                *at++ = static_cast<char>(c);
+            } else {
+                *at++ = static_cast<char>(0xC0 | (c >> 6));
+                *at++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return static_cast<std::size_t>(at - start);
+    });
+    return out;
+}
+
 std::string decode(std::string_view text, const DecodingMap &map) {
+    if (unicode::isSimpleText(text))
+        return decodeSimple(text, map);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     // A two-character key needs the character after; each character waits one step for it.

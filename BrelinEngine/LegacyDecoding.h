@@ -18,6 +18,8 @@ public:
 
     // The letter of a one-character key, or 0.
     char32_t single(char32_t c) const { return c < singles_.size() ? singles_[c] : 0; }
+    // True when some two-character key begins with `c`.
+    bool beginsPair(char32_t c) const { return c < pairRows_.size() && pairRows_[c] != 0; }
     // The letter of a two-character key, or 0.
     char32_t pair(char32_t first, char32_t second) const {
         if (first >= pairRows_.size() || second >= 256 || pairRows_[first] == 0)
@@ -42,5 +44,10 @@ const DecodingMap &tcvn3();
 // Decodes left to right, greedily: a two-character key before a one-character key, and any other
 // character as it is.
 std::string decode(std::string_view text, const DecodingMap &map);
+
+// The same for the legacy bytes themselves (each byte the character with its number), without first
+// turning them into text: decodeBytes(b, map) == decode(unicode::fromLatin1(b), map). The result is
+// composed Unicode.
+std::string decodeBytes(std::string_view bytes, const DecodingMap &map);
 
 } // namespace brelin::LegacyDecoding

@@ -70,6 +70,14 @@ std::string decode(std::string_view text, TextEncoding source) {
     return unicode::nfc(text);
 }
 
+std::string decodeBytes(std::string_view bytes, TextEncoding source) {
+    if (source == TextEncoding::vniWindows)
+        return LegacyDecoding::decodeBytes(bytes, LegacyDecoding::vniWindows());
+    if (source == TextEncoding::tcvn3)
+        return LegacyDecoding::decodeBytes(bytes, LegacyDecoding::tcvn3());
+    return decode(unicode::fromLatin1(bytes), source);
+}
+
 std::string encode(std::string_view text, TextEncoding target) {
     if (unicode::isNfc(text))
         return encodeComposed(text, target);
@@ -78,7 +86,8 @@ std::string encode(std::string_view text, TextEncoding target) {
 
 std::string convert(std::string_view text, TextEncoding source, TextEncoding target) {
     // The decoded text is already composed, so encoding skips that step.
-    return encodeComposed(decode(text, source), target);
+    std::string decoded = decode(text, source);
+    return target == TextEncoding::unicode ? decoded : encodeComposed(decoded, target);
 }
 
 } // namespace brelin::TextConverter

@@ -39,9 +39,18 @@ char32_t nextScalar(std::string_view text, std::size_t &i) {
 
 bool isSimpleText(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+    const std::size_t size = text.size();
+    while (i < size) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
             ++i;
+            continue;
+        }
+        // Latin-1 and the Latin extensions below U+0300 are two bytes with a lead of 0xC2 to 0xCB;
+        // checked here without decoding, as they are most of Vietnamese and legacy text.
+        if (lead >= 0xC2 && lead <= 0xCB && i + 1 < size &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
             continue;
         }
         char32_t c = nextScalar(text, i);
@@ -210,9 +219,19 @@ std::string fromScalars(std::u32string_view text) {
 
 std::string fromLatin1(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size());
-    for (char byte : bytes)
-        appendScalar(out, static_cast<unsigned char>(byte));
+    out.resize_and_overwrite(bytes.size() * 2, [&](char *at, std::size_t) {
+        char *start = at;
+        for (char byte : bytes) {
+            auto b = static_cast<unsigned char>(byte);
+            if (b < 0x80) {
+                *at++ = byte;
+            } else {
+                *at++ = static_cast<char>(0xC0 | (b >> 6));
+                *at++ = static_cast<char>(0x80 | (b & 0x3F));
+            }
+        }
+        return static_cast<std::size_t>(at - start);
+    });
     return out;
 }
 

@@ -29,6 +29,29 @@ std::string fromLatin1(std::string_view bytes);
 // The inverse of `fromLatin1`: each scalar up to U+00FF becomes the byte with its number; a scalar
 // above it has no such byte and keeps its UTF-8 bytes.
 std::string toLatin1(std::string_view text);
+// The scalar at byte `i` of text already known to be well-formed, moving `i` past it.
+inline char32_t nextValidScalar(std::string_view text, std::size_t &i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    auto follow = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]) & 0x3F);
+    };
+    char32_t c;
+    if (lead < 0xE0) {
+        c = (static_cast<char32_t>(lead & 0x1F) << 6) | follow(1);
+        i += 2;
+    } else if (lead < 0xF0) {
+        c = (static_cast<char32_t>(lead & 0x0F) << 12) | (follow(1) << 6) | follow(2);
+        i += 3;
+    } else {
+        c = (static_cast<char32_t>(lead & 0x07) << 18) | (follow(1) << 12) | (follow(2) << 6) | follow(3);
+        i += 4;
+    }
+    return c;
+}
 // True when every scalar of the (well-formed) text is at most U+00FF.
 bool isLatin1(std::string_view text);
 // Decodes the scalar that starts at byte `i` and moves `i` past it; an ill-formed sequence gives
@@ -115,8 +138,7 @@ template <typename Visit> void forEachCharacter(std::string_view text, Visit &&v
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
-        char32_t c = static_cast<unsigned char>(text[i]) < 0x80 ? static_cast<unsigned char>(text[i++])
-                                                                : nextScalar(text, i);
+        char32_t c = nextValidScalar(text, i);
         if (c == U'\r' && i < text.size() && text[i] == '\n') {
             ++i;
             c = 0;

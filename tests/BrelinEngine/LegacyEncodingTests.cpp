@@ -78,3 +78,15 @@ TEST(LegacyDecoding, LeavesCharactersBeyondLatin1Alone) {
               "中áe\u0301");
     EXPECT_EQ(LegacyDecoding::decode("", LegacyDecoding::tcvn3()), "");
 }
+
+TEST(LegacyDecoding, DecodingBytesMatchesDecodingTheirText) {
+    // Every byte followed by every byte: each pair key, each single key and each passing byte.
+    std::string bytes;
+    for (int first = 0; first < 256; ++first)
+        for (int second = 0; second < 256; ++second) {
+            bytes.push_back(static_cast<char>(first));
+            bytes.push_back(static_cast<char>(second));
+        }
+    for (const auto *map : {&LegacyDecoding::vniWindows(), &LegacyDecoding::tcvn3()})
+        EXPECT_EQ(LegacyDecoding::decodeBytes(bytes, *map), LegacyDecoding::decode(latin1(bytes), *map));
+}

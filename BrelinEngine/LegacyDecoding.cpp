@@ -9,12 +9,12 @@
 namespace brelin::LegacyDecoding {
 
 DecodingMap::DecodingMap(std::unordered_map<std::string, char32_t> keys) : keys_(std::move(keys)) {
-    for (const auto &[key, letter] : keys_) {
+    for (const auto& [key, letter] : keys_) {
         std::u32string bytes = unicode::scalars(key);
         if (bytes.size() == 1) {
             singles_[bytes[0]] = letter;
         } else if (bytes.size() == 2) {
-            unsigned char &row = pairRows_[bytes[0]];
+            unsigned char& row = pairRows_[bytes[0]];
             if (row == 0) {
                 pairs_.emplace_back();
                 pairs_.back().fill(0);
@@ -25,21 +25,21 @@ DecodingMap::DecodingMap(std::unordered_map<std::string, char32_t> keys) : keys_
     }
 }
 
-const DecodingMap &vniWindows() {
+const DecodingMap& vniWindows() {
     static const DecodingMap map = [] {
         std::unordered_map<std::string, char32_t> keys;
-        for (const auto &[letter, form] : VniWindowsTable::encoded())
+        for (const auto& [letter, form] : VniWindowsTable::encoded())
             keys.emplace(form, letter);
         return DecodingMap(std::move(keys));
     }();
     return map;
 }
 
-const DecodingMap &tcvn3() {
+const DecodingMap& tcvn3() {
     static const DecodingMap map = [] {
-        const auto &bytes = Tcvn3Table::bytes();
+        const auto& bytes = Tcvn3Table::bytes();
         std::unordered_map<std::string, char32_t> keys;
-        for (const auto &[letter, byte] : bytes) {
+        for (const auto& [letter, byte] : bytes) {
             auto lower = bytes.find(unicode::toLowerScalar(letter));
             if (lower != bytes.end() && lower->first != letter && lower->second == byte)
                 continue;
@@ -53,7 +53,7 @@ const DecodingMap &tcvn3() {
 namespace {
 
 // Writes the UTF-8 of a letter (always below U+10000) and moves past it.
-void put(char *&at, char32_t c) {
+void put(char*& at, char32_t c) {
     if (c < 0x800) {
         *at++ = static_cast<char>(0xC0 | (c >> 6));
     } else {
@@ -65,10 +65,10 @@ void put(char *&at, char32_t c) {
 
 // Text whose characters are single scalars, as legacy text always is, is decoded scalar by scalar
 // into a buffer sized for the worst case: a key of one two-byte character becomes at most three.
-std::string decodeSimple(std::string_view text, const DecodingMap &map) {
+std::string decodeSimple(std::string_view text, const DecodingMap& map) {
     std::string out;
-    out.resize_and_overwrite(text.size() + text.size() / 2, [&](char *at, std::size_t) {
-        char *start = at;
+    out.resize_and_overwrite(text.size() + text.size() / 2, [&](char* at, std::size_t) {
+        char* start = at;
         std::size_t i = 0;
         while (i < text.size()) {
             std::size_t first = i;
@@ -95,11 +95,11 @@ std::string decodeSimple(std::string_view text, const DecodingMap &map) {
 
 } // namespace
 
-std::string decodeBytes(std::string_view bytes, const DecodingMap &map) {
+std::string decodeBytes(std::string_view bytes, const DecodingMap& map) {
     std::string out;
     // A byte becomes at most three bytes of UTF-8.
-    out.resize_and_overwrite(bytes.size() * 3, [&](char *at, std::size_t) {
-        char *start = at;
+    out.resize_and_overwrite(bytes.size() * 3, [&](char* at, std::size_t) {
+        char* start = at;
         const std::size_t size = bytes.size();
         for (std::size_t i = 0; i < size; ++i) {
             auto c = static_cast<unsigned char>(bytes[i]);
@@ -124,14 +124,14 @@ std::string decodeBytes(std::string_view bytes, const DecodingMap &map) {
     return out;
 }
 
-std::string decode(std::string_view text, const DecodingMap &map) {
+std::string decode(std::string_view text, const DecodingMap& map) {
     if (unicode::isSimpleText(text))
         return decodeSimple(text, map);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     // A two-character key needs the character after; each character waits one step for it.
     std::optional<unicode::Character> pending;
-    auto step = [&](const unicode::Character &c, const unicode::Character *next) {
+    auto step = [&](const unicode::Character& c, const unicode::Character* next) {
         if (next != nullptr && c.scalar != 0 && next->scalar != 0) {
             if (char32_t letter = map.pair(c.scalar, next->scalar)) {
                 unicode::appendScalar(out, letter);
@@ -144,7 +144,7 @@ std::string decode(std::string_view text, const DecodingMap &map) {
             out += c.text;
         return false;
     };
-    unicode::forEachCharacter(text, [&](const unicode::Character &c) {
+    unicode::forEachCharacter(text, [&](const unicode::Character& c) {
         if (pending && step(*pending, &c)) {
             pending.reset();
             return;

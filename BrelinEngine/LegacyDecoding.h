@@ -14,7 +14,7 @@ class DecodingMap {
 public:
     explicit DecodingMap(std::unordered_map<std::string, char32_t> keys);
 
-    const std::unordered_map<std::string, char32_t> &keys() const { return keys_; }
+    const std::unordered_map<std::string, char32_t>& keys() const { return keys_; }
 
     // The letter of a one-character key, or 0.
     char32_t single(char32_t c) const { return c < singles_.size() ? singles_[c] : 0; }
@@ -36,18 +36,18 @@ private:
 };
 
 // The exact inverse of the VNI Windows table: 134 keys, upper case included.
-const DecodingMap &vniWindows();
+const DecodingMap& vniWindows();
 // The inverse of the TCVN3 table: 74 keys; where an upper-case letter shares its byte with the
 // lower-case one, the lower-case letter is the one decoded.
-const DecodingMap &tcvn3();
+const DecodingMap& tcvn3();
 
 // Decodes left to right, greedily: a two-character key before a one-character key, and any other
 // character as it is.
-std::string decode(std::string_view text, const DecodingMap &map);
+std::string decode(std::string_view text, const DecodingMap& map);
 
 // The same for the legacy bytes themselves (each byte the character with its number), without first
 // turning them into text: decodeBytes(b, map) == decode(unicode::fromLatin1(b), map). The result is
 // composed Unicode.
-std::string decodeBytes(std::string_view bytes, const DecodingMap &map);
+std::string decodeBytes(std::string_view bytes, const DecodingMap& map);
 
 } // namespace brelin::LegacyDecoding

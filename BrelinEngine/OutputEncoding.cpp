@@ -9,14 +9,14 @@ namespace brelin {
 namespace {
 
 // Laid out flat: this runs on every keystroke and over whole documents.
-const ScalarMap &vniForms() {
+const ScalarMap& vniForms() {
     static const ScalarMap map(VniWindowsTable::encoded());
     return map;
 }
 
-void appendVni(std::string_view text, std::string &out) {
-    const ScalarMap &forms = vniForms();
-    unicode::forEachCharacter(text, [&](const unicode::Character &c) {
+void appendVni(std::string_view text, std::string& out) {
+    const ScalarMap& forms = vniForms();
+    unicode::forEachCharacter(text, [&](const unicode::Character& c) {
         // Engine output is one precomposed scalar per letter; other spellings are composed first.
         char32_t scalar = c.scalar;
         if (scalar == 0)
@@ -28,7 +28,7 @@ void appendVni(std::string_view text, std::string &out) {
 
 } // namespace
 
-void appendEncoded(OutputEncoding encoding, std::string_view text, std::string &out) {
+void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out) {
     if (encoding == OutputEncoding::unicode || unicode::isAscii(text))
         out += text;
     else
@@ -42,10 +42,10 @@ std::string encode(OutputEncoding encoding, std::string_view text) {
     return out;
 }
 
-std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string> &fontNames) {
+std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames) {
     if (fontNames.empty())
         return std::nullopt;
-    for (const std::string &name : fontNames) {
+    for (const std::string& name : fontNames) {
         std::string lower = unicode::toLower(name);
         if (lower.starts_with("vni-") || lower.starts_with("vni "))
             return OutputEncoding::vniWindows;

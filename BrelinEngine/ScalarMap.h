@@ -12,7 +12,7 @@ namespace brelin {
 // the code tables, whose keys all lie below U+1F00.
 class ScalarMap {
 public:
-    explicit ScalarMap(const std::unordered_map<char32_t, std::string> &entries);
+    explicit ScalarMap(const std::unordered_map<char32_t, std::string>& entries);
 
     // The text for the scalar, or an empty view when it has none.
     std::string_view find(char32_t scalar) const {

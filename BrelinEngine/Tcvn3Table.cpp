@@ -44,10 +44,10 @@ char32_t letter(char32_t base, std::optional<Mark> mark, bool upper, std::option
 
 } // namespace
 
-const std::unordered_map<char32_t, unsigned char> &bytes() {
+const std::unordered_map<char32_t, unsigned char>& bytes() {
     static const std::unordered_map<char32_t, unsigned char> table = [] {
         std::unordered_map<char32_t, unsigned char> all;
-        for (const Row &row : rows) {
+        for (const Row& row : rows) {
             if (row.lower != 0) {
                 all.emplace(letter(row.base, row.mark, false, std::nullopt), row.lower);
                 all.emplace(letter(row.base, row.mark, true, std::nullopt), row.upper);

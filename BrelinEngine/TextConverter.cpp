@@ -12,10 +12,10 @@ namespace brelin::TextConverter {
 
 namespace {
 
-const ScalarMap &tcvn3Forms() {
+const ScalarMap& tcvn3Forms() {
     static const ScalarMap map = [] {
         std::unordered_map<char32_t, std::string> forms;
-        for (const auto &[letter, byte] : Tcvn3Table::bytes())
+        for (const auto& [letter, byte] : Tcvn3Table::bytes())
             forms.emplace(letter, unicode::fromScalar(byte));
         return ScalarMap(forms);
     }();
@@ -23,10 +23,10 @@ const ScalarMap &tcvn3Forms() {
 }
 
 std::string encodeTcvn3(std::string_view composed) {
-    const ScalarMap &forms = tcvn3Forms();
+    const ScalarMap& forms = tcvn3Forms();
     std::string out;
     out.reserve(composed.size());
-    unicode::forEachCharacter(composed, [&](const unicode::Character &c) {
+    unicode::forEachCharacter(composed, [&](const unicode::Character& c) {
         std::string_view form = forms.find(c.scalar);
         out += form.empty() ? c.text : form;
     });

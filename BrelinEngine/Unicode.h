@@ -21,7 +21,7 @@ char32_t firstScalar(std::string_view text);
 std::optional<char32_t> onlyScalar(std::string_view text);
 // The scalars of the text; ill-formed sequences become U+FFFD.
 std::u32string scalars(std::string_view text);
-void appendScalar(std::string &out, char32_t scalar);
+void appendScalar(std::string& out, char32_t scalar);
 std::string fromScalar(char32_t scalar);
 std::string fromScalars(std::u32string_view scalars);
 // The UTF-8 of the Latin-1 characters of `bytes`: each byte becomes the scalar with its number.
@@ -30,7 +30,7 @@ std::string fromLatin1(std::string_view bytes);
 // above it has no such byte and keeps its UTF-8 bytes.
 std::string toLatin1(std::string_view text);
 // The scalar at byte `i` of text already known to be well-formed, moving `i` past it.
-inline char32_t nextValidScalar(std::string_view text, std::size_t &i) {
+inline char32_t nextValidScalar(std::string_view text, std::size_t& i) {
     auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
         ++i;
@@ -56,12 +56,12 @@ inline char32_t nextValidScalar(std::string_view text, std::size_t &i) {
 bool isLatin1(std::string_view text);
 // Decodes the scalar that starts at byte `i` and moves `i` past it; an ill-formed sequence gives
 // U+FFFD and moves past the bytes that form it.
-char32_t nextScalar(std::string_view text, std::size_t &i);
+char32_t nextScalar(std::string_view text, std::size_t& i);
 
 bool isAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
 // of the first byte that is not.
-bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset = nullptr);
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
@@ -77,10 +77,12 @@ struct Character {
 
 // Calls `visit(Character)` with each character of the text, in order. Simple text is walked scalar by
 // scalar without the break iterator, which is what keeps the converters fast on ordinary text.
-template <typename Visit> void forEachCharacter(std::string_view text, Visit &&visit);
+template <typename Visit> void forEachCharacter(std::string_view text, Visit&& visit);
 
+// The end of the character that starts at byte offset `start` (which must start one).
+std::size_t nextGraphemeEnd(std::string_view text, std::size_t start);
 // Calls `visit` with each character of the text, in order, as a view into it.
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit);
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit);
 std::vector<std::string_view> graphemes(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 std::string_view firstGrapheme(std::string_view text);
@@ -115,6 +117,7 @@ bool isWhitespace(char32_t scalar);
 bool isPunctuation(char32_t scalar);
 bool isSymbol(char32_t scalar);
 bool isUppercaseLetter(char32_t scalar);
+bool isLowercaseLetter(char32_t scalar);
 
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);
@@ -122,6 +125,7 @@ bool isWhitespace(std::string_view character);
 bool isPunctuation(std::string_view character);
 bool isSymbol(std::string_view character);
 bool isUppercaseLetter(std::string_view character);
+bool isLowercaseLetter(std::string_view character);
 
 inline bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
@@ -130,7 +134,7 @@ inline bool isAsciiLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-template <typename Visit> void forEachCharacter(std::string_view text, Visit &&visit) {
+template <typename Visit> void forEachCharacter(std::string_view text, Visit&& visit) {
     if (!isSimpleText(text)) {
         forEachGrapheme(text, [&](std::string_view g) { visit(Character{g, onlyScalar(g).value_or(0)}); });
         return;

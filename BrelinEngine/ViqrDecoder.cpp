@@ -14,15 +14,15 @@ namespace {
 using unicode::Character;
 using VietnameseCharacters::Parsed;
 
-bool isLetter(const Character &c) {
+bool isLetter(const Character& c) {
     return c.scalar != 0 ? unicode::isLetter(c.scalar) : unicode::isLetter(c.text);
 }
 
-std::optional<Parsed> parse(const Character &c) {
+std::optional<Parsed> parse(const Character& c) {
     return c.scalar != 0 ? VietnameseCharacters::parse(c.scalar) : VietnameseCharacters::parse(c.text);
 }
 
-bool isD(const Character &c) {
+bool isD(const Character& c) {
     return c.scalar == U'd' || c.scalar == U'D';
 }
 
@@ -33,7 +33,7 @@ public:
     explicit Decoding(std::size_t size) { out_.reserve(size); }
 
     // Handles one character; returns true when it also used up `next`.
-    bool step(const Character &c, const Character *next) {
+    bool step(const Character& c, const Character* next) {
         if (c.scalar == U'\\' && next != nullptr) {
             write(next->text);
             current_.reset();
@@ -58,8 +58,8 @@ public:
     std::string result() && { return std::move(out_); }
 
 private:
-    bool applyModifier(const Character &c) {
-        Parsed &letter = *current_;
+    bool applyModifier(const Character& c) {
+        Parsed& letter = *current_;
         if (std::optional<Mark> mark = ViqrMarks::markOf(c.scalar)) {
             auto accepted = VietnameseCharacters::markableBases(letter.letter.base);
             if (letter.letter.mark || letter.tone || std::ranges::find(accepted, *mark) == accepted.end())
@@ -81,7 +81,7 @@ private:
         return true;
     }
 
-    void writeOrdinary(const Character &c) {
+    void writeOrdinary(const Character& c) {
         write(c.text);
         if (std::optional<Parsed> parsed = parse(c)) {
             current_ = parsed;
@@ -118,7 +118,7 @@ std::string decode(std::string_view text) {
     Decoding decoding(text.size());
     // The escape and the stroke look one character ahead, so each character waits one step.
     std::optional<Character> pending;
-    unicode::forEachCharacter(text, [&](const Character &c) {
+    unicode::forEachCharacter(text, [&](const Character& c) {
         if (pending && decoding.step(*pending, &c)) {
             pending.reset();
             return;

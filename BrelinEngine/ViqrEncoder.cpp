@@ -15,8 +15,8 @@ using unicode::Character;
 using VietnameseCharacters::Parsed;
 
 // The letter's base, its mark (the base once more for the stroke), then its tone.
-void appendSpelled(std::string &out, const Parsed &parsed) {
-    const Letter &letter = parsed.letter;
+void appendSpelled(std::string& out, const Parsed& parsed) {
+    const Letter& letter = parsed.letter;
     char32_t base = letter.isUppercase ? unicode::toUpperScalar(letter.base) : letter.base;
     unicode::appendScalar(out, base);
     if (letter.mark)
@@ -29,7 +29,7 @@ class Encoding {
 public:
     explicit Encoding(std::size_t size) { out_.reserve(size + size / 2); }
 
-    void step(const Character &c) {
+    void step(const Character& c) {
         if (needsEscape(c))
             out_.push_back('\\');
         std::optional<Parsed> parsed =
@@ -50,7 +50,7 @@ public:
     std::string result() && { return std::move(out_); }
 
 private:
-    bool needsEscape(const Character &c) const {
+    bool needsEscape(const Character& c) const {
         if (c.scalar == U'\\')
             return true;
         if (afterWordInitialD_ && (c.scalar == U'd' || c.scalar == U'D'))
@@ -76,7 +76,7 @@ private:
 
 std::string encode(std::string_view text) {
     Encoding encoding(text.size());
-    unicode::forEachCharacter(text, [&](const Character &c) { encoding.step(c); });
+    unicode::forEachCharacter(text, [&](const Character& c) { encoding.step(c); });
     return std::move(encoding).result();
 }
 

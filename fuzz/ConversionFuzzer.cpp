@@ -12,9 +12,9 @@
 
 using namespace brelin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    for (const auto *map : {&LegacyDecoding::vniWindows(), &LegacyDecoding::tcvn3()})
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const auto* map : {&LegacyDecoding::vniWindows(), &LegacyDecoding::tcvn3()})
         if (LegacyDecoding::decodeBytes(bytes, *map) !=
             LegacyDecoding::decode(unicode::fromLatin1(bytes), *map))
             std::abort();

@@ -37,12 +37,12 @@ std::string encodingNames() {
     return names;
 }
 
-int fail(const std::string &message) {
+int fail(const std::string& message) {
     std::cerr << "brelin convert: " << message << '\n';
     return exitFailure;
 }
 
-std::string displayName(const std::string &file) {
+std::string displayName(const std::string& file) {
     return file == "-" ? "standard input" : file;
 }
 
@@ -67,7 +67,7 @@ public:
     Conversion(TextEncoding source, TextEncoding target, bool keepsUnmappable, int out)
         : source_(source), target_(target), keepsUnmappable_(keepsUnmappable), out_(out) {}
 
-    int run(int fd, const std::string &name) {
+    int run(int fd, const std::string& name) {
         PieceReader reader(fd, !isLegacy(source_));
         Place place{displayName(name)};
         std::string piece;
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    int convertPiece(const std::string &piece, const Place &place) {
+    int convertPiece(const std::string& piece, const Place& place) {
         if (!isLegacy(source_)) {
             std::size_t bad = 0;
             if (!unicode::isValidUtf8(piece, &bad))
@@ -106,18 +106,18 @@ private:
         return exitSuccess;
     }
 
-    std::string decoded(const std::string &piece) const {
+    std::string decoded(const std::string& piece) const {
         return isLegacy(source_) ? TextConverter::decodeBytes(piece, source_)
                                  : TextConverter::decode(piece, source_);
     }
 
     // Names the first character that the legacy target cannot hold as a byte, with its line and
     // column in the text read as Unicode.
-    int reportUnmappable(const std::string &piece, const Place &place) const {
+    int reportUnmappable(const std::string& piece, const Place& place) const {
         std::string text = decoded(piece);
         std::uint64_t line = place.pieceLine, column = 1;
         std::optional<std::string> character;
-        unicode::forEachCharacter(text, [&](const unicode::Character &c) {
+        unicode::forEachCharacter(text, [&](const unicode::Character& c) {
             if (character)
                 return;
             if (!unicode::isLatin1(TextConverter::encode(c.text, target_)))
@@ -138,7 +138,7 @@ private:
     int out_;
 };
 
-std::expected<int, int> openInput(const std::string &file) {
+std::expected<int, int> openInput(const std::string& file) {
     if (file == "-")
         return STDIN_FILENO;
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -152,11 +152,11 @@ std::expected<int, int> openInput(const std::string &file) {
     return fd;
 }
 
-int convertAll(const ConvertOptions &options, int out) {
+int convertAll(const ConvertOptions& options, int out) {
     TextEncoding source = *fromRawValue<TextEncoding>(options.from);
     TextEncoding target = *fromRawValue<TextEncoding>(options.to);
     Conversion conversion(source, target, options.keepsUnmappable, out);
-    for (const std::string &file : options.files) {
+    for (const std::string& file : options.files) {
         std::expected<int, int> fd = openInput(file);
         if (!fd)
             return fail(fmt::format("cannot read {}: {}", file, std::strerror(fd.error())));
@@ -177,7 +177,7 @@ int runConvert(ConvertOptions options) {
     if (options.files.empty())
         options.files.push_back("-");
     // A missing file is found before anything is written.
-    for (const std::string &file : options.files) {
+    for (const std::string& file : options.files) {
         std::expected<int, int> fd = openInput(file);
         if (!fd)
             return fail(fmt::format("cannot read {}: {}", file, std::strerror(fd.error())));
@@ -199,7 +199,7 @@ int runConvert(ConvertOptions options) {
 
 CLI::Validator encodingName() {
     return CLI::Validator(
-        [](std::string &name) -> std::string {
+        [](std::string& name) -> std::string {
             if (fromRawValue<TextEncoding>(name))
                 return {};
             return fmt::format("unknown encoding \"{}\"; the encodings are {}", name, encodingNames());
@@ -209,9 +209,9 @@ CLI::Validator encodingName() {
 
 } // namespace
 
-void addConvertCommand(CLI::App &app, int &status) {
+void addConvertCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ConvertOptions>();
-    CLI::App *command = app.add_subcommand(
+    CLI::App* command = app.add_subcommand(
         "convert", "Convert Vietnamese text between encodings. VNI Windows and TCVN3 are read and written "
                    "as bytes, the others as UTF-8.");
     command->add_option("--from", options->from, "Encoding of the input: " + encodingNames())

@@ -12,7 +12,7 @@ namespace brelin::cli {
 namespace {
 
 // The mode a new file would get (0666 less the umask), or the existing target's mode.
-mode_t modeFor(const std::string &target) {
+mode_t modeFor(const std::string& target) {
     struct stat existing {};
     if (stat(target.c_str(), &existing) == 0)
         return existing.st_mode & 07777;
@@ -23,7 +23,7 @@ mode_t modeFor(const std::string &target) {
 
 } // namespace
 
-std::expected<OutputFile, int> OutputFile::create(const std::string &target) {
+std::expected<OutputFile, int> OutputFile::create(const std::string& target) {
     std::filesystem::path path(target);
     std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".brelin-XXXXXX")).string();
@@ -38,7 +38,7 @@ std::expected<OutputFile, int> OutputFile::create(const std::string &target) {
     return file;
 }
 
-OutputFile::OutputFile(OutputFile &&other) noexcept
+OutputFile::OutputFile(OutputFile&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
       committed_(other.committed_) {
     other.fd_ = -1;

@@ -11,10 +11,10 @@ namespace brelin::cli {
 class OutputFile {
 public:
     // Creates the temporary file; the errno value when it cannot be created.
-    static std::expected<OutputFile, int> create(const std::string &target);
+    static std::expected<OutputFile, int> create(const std::string& target);
 
-    OutputFile(OutputFile &&other) noexcept;
-    OutputFile &operator=(OutputFile &&) = delete;
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&&) = delete;
     ~OutputFile();
 
     int fd() const { return fd_; }

@@ -5,7 +5,7 @@
 
 namespace brelin::cli {
 
-std::expected<bool, int> PieceReader::next(std::string &piece) {
+std::expected<bool, int> PieceReader::next(std::string& piece) {
     for (;;) {
         std::size_t cut = cutPoint();
         if (cut == 0 && atEnd_)

@@ -16,7 +16,7 @@ public:
 
     // Fills `piece` with the next piece and returns true, or returns false at the end of the input;
     // an unreadable input gives the errno value.
-    std::expected<bool, int> next(std::string &piece);
+    std::expected<bool, int> next(std::string& piece);
 
     // The byte offset in the input at which the last piece returned starts.
     std::uint64_t pieceOffset() const { return pieceOffset_; }

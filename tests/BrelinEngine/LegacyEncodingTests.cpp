@@ -26,9 +26,9 @@ TEST(Tcvn3Table, TellingBytes) {
         {"ĩ", 0xDC}, {"ỏ", 0xE1}, {"ố", 0xE8}, {"ợ", 0xEE}, {"ủ", 0xF1}, {"ự", 0xF9}, {"ỳ", 0xFA},
         {"ỵ", 0xFE}, {"Á", 0xB8}, {"Ặ", 0xC6}, {"Ỵ", 0xFE},
     };
-    const auto &bytes = Tcvn3Table::bytes();
+    const auto& bytes = Tcvn3Table::bytes();
     EXPECT_EQ(bytes.size(), 134u);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto found = bytes.find(unicode::firstScalar(c.letter));
         ASSERT_NE(found, bytes.end()) << c.letter;
         EXPECT_EQ(found->second, c.byte) << c.letter;
@@ -60,7 +60,7 @@ TEST(LegacyDecoding, DecodesGreedilyTwoCharactersBeforeOne) {
         {"plain ASCII, 123\r\n", "plain ASCII, 123\r\n"},
         {"\xF9", "ù"}, // a tone byte with nothing before it is no letter
     };
-    for (const Case &c : vni)
+    for (const Case& c : vni)
         EXPECT_EQ(LegacyDecoding::decode(latin1(c.bytes), LegacyDecoding::vniWindows()), c.text) << c.text;
 
     const Case tcvn3[] = {
@@ -68,7 +68,7 @@ TEST(LegacyDecoding, DecodesGreedilyTwoCharactersBeforeOne) {
         {"ti\xD5ng", "tiếng"}, {"T\xAAN", "TêN"},
         {"a\xB8", "aá"},       {"plain ASCII", "plain ASCII"},
     };
-    for (const Case &c : tcvn3)
+    for (const Case& c : tcvn3)
         EXPECT_EQ(LegacyDecoding::decode(latin1(c.bytes), LegacyDecoding::tcvn3()), c.text) << c.text;
 }
 
@@ -87,6 +87,6 @@ TEST(LegacyDecoding, DecodingBytesMatchesDecodingTheirText) {
             bytes.push_back(static_cast<char>(first));
             bytes.push_back(static_cast<char>(second));
         }
-    for (const auto *map : {&LegacyDecoding::vniWindows(), &LegacyDecoding::tcvn3()})
+    for (const auto* map : {&LegacyDecoding::vniWindows(), &LegacyDecoding::tcvn3()})
         EXPECT_EQ(LegacyDecoding::decodeBytes(bytes, *map), LegacyDecoding::decode(latin1(bytes), *map));
 }

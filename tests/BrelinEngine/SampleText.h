@@ -35,7 +35,7 @@ private:
     }
     bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
 
-    void appendSentence(std::string &out) {
+    void appendSentence(std::string& out) {
         std::size_t words = 3 + pick(12);
         for (std::size_t w = 0; w < words; ++w) {
             if (w > 0)
@@ -51,7 +51,7 @@ private:
         out += chance(15) ? "\n" : " ";
     }
 
-    void appendSyllable(std::string &out, bool capital, bool allCapitals) {
+    void appendSyllable(std::string& out, bool capital, bool allCapitals) {
         static constexpr std::array<std::string_view, 27> initials{
             "",  "b",  "c",   "ch", "d", "đ",  "g",  "gh", "gi", "h", "k",  "kh", "l", "m",
             "n", "ng", "ngh", "nh", "p", "ph", "qu", "r",  "s",  "t", "th", "tr", "v"};

@@ -16,7 +16,7 @@ std::string latin1(std::string_view bytes) {
 // Upper-case toned vowels in lower case: what survives a trip through TCVN3.
 std::string withToneCapitalsLowered(std::string_view text) {
     std::string out;
-    unicode::forEachCharacter(text, [&](const unicode::Character &c) {
+    unicode::forEachCharacter(text, [&](const unicode::Character& c) {
         auto parsed = VietnameseCharacters::parse(c.scalar);
         if (parsed && parsed->tone && parsed->letter.isUppercase)
             out += unicode::toLower(c.text);
@@ -62,7 +62,7 @@ TEST(TextConverter, Converts) {
         {"ñ 中", unicode, tcvn3, "ñ 中"}, // not Vietnamese: kept
         {"", viqr, unicode, ""},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(TextConverter::convert(c.text, c.source, c.target), c.expected)
             << c.text << " " << rawValue(c.source) << " → " << rawValue(c.target);
 }

@@ -52,7 +52,7 @@ TEST(ViqrDecoder, Decodes) {
         {"1'", "1'"}, // modifiers after a digit or punctuation are literal
         {"", ""},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(ViqrDecoder::decode(c.in), c.out) << c.in;
 }
 
@@ -75,6 +75,6 @@ TEST(ViqrEncoder, EncodesAndEscapes) {
         {"ñ 中 1'", "ñ 中 1'"},
         {"", ""},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(ViqrEncoder::encode(c.in), c.out) << c.in;
 }

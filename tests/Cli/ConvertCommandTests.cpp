@@ -24,12 +24,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string file(const std::string &name, std::string_view contents) const {
+    std::string file(const std::string& name, std::string_view contents) const {
         std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
-    static std::string read(const std::string &path) {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -40,7 +40,7 @@ protected:
     fs::path folder;
 };
 
-bool contains(const std::string &text, std::string_view part) {
+bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -62,7 +62,7 @@ TEST_F(ConvertCommand, ConvertsBytesAndUtf8) {
         {"unicode", "unicodeDecomposed", "ệ", "e\u0323\u0302"},
         {"tcvn3", "unicode", "", ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto result = runBrelin({"convert", "--from", c.from, "--to", c.to}, c.in);
         EXPECT_EQ(result.status, 0) << c.from << " → " << c.to << ": " << result.err;
         EXPECT_EQ(result.out, c.out) << c.from << " → " << c.to;
@@ -169,8 +169,8 @@ TEST_F(ConvertCommand, PiecesJoinIntoTheWholeConversion) {
         std::string to;
         TextEncoding target;
     };
-    for (const std::string *input : {&lines, &oneLine})
-        for (const Case &c :
+    for (const std::string* input : {&lines, &oneLine})
+        for (const Case& c :
              {Case{"viqr", TextEncoding::viqr}, Case{"vniWindows", TextEncoding::vniWindows}}) {
             auto result = runBrelin({"convert", "--from", "unicode", "--to", c.to}, *input);
             EXPECT_EQ(result.status, 0) << result.err;

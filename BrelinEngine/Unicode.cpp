@@ -53,6 +53,13 @@ bool isSimpleText(std::string_view text) {
             i += 2;
             continue;
         }
+        // So are the Vietnamese letters of U+1E00 to U+1EFF: 0xE1 0xB8..0xBB and one more byte.
+        if (lead == 0xE1 && i + 2 < size && static_cast<unsigned char>(text[i + 1]) >= 0xB8 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0xBB &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
         char32_t c = nextScalar(text, i);
         if (c == replacementCharacter || !standsAlone(c))
             return false;

@@ -50,7 +50,9 @@ std::string encodeComposed(std::string_view composed, TextEncoding target) {
 }
 
 std::string composed(std::string text) {
-    return unicode::isNfc(text) ? text : unicode::nfc(text);
+    if (unicode::isNfc(text))
+        return text;
+    return unicode::nfc(text);
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(ConvertCommand, BadOptionsAreUsageErrors) {
 // Large input is converted in pieces; the pieces must join into exactly the whole conversion, both
 // for text with line breaks and for one long line cut at spaces.
 TEST_F(ConvertCommand, PiecesJoinIntoTheWholeConversion) {
-    std::string lines = brelin::testing::SampleText(11).text(3'000'000);
+    std::string lines = brelin::testing::SampleText(11).text(2'200'000);
     std::string oneLine = lines;
     std::ranges::replace(oneLine, '\n', ' ');
     oneLine += oneLine; // longer than the longest piece

@@ -15,4 +15,6 @@ void addTransliterateCommand(CLI::App& app, int& status);
 void addTraceCommand(CLI::App& app, int& status);
 void addTypeCommand(CLI::App& app, int& status);
 
+void addConvertCommand(CLI::App& app, int& status);
+
 } // namespace brelin::cli

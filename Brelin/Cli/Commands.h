@@ -11,5 +11,6 @@ inline constexpr int exitUsage = 2;   // bad options or values
 
 // Each subcommand registers itself on the application with an add…Command(CLI::App&, int& status)
 // function declared here; its callback stores the exit status.
+void addSettingsCommand(CLI::App &app, int &status);
 
 } // namespace brelin::cli

@@ -7,6 +7,7 @@ int main(int argc, char **argv) {
     CLI::App app{"Brelin: type Vietnamese with Telex or VNI, and convert Vietnamese text between encodings."};
     app.require_subcommand(0, 1);
     int status = exitSuccess;
+    addSettingsCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {

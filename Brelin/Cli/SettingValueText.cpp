@@ -53,8 +53,8 @@ std::expected<PropertyList, std::string> map(std::string_view json, bool ofBoole
     for (const auto &[application, value] : parsed.items()) {
         if (ofBooleans ? !value.is_boolean() : !value.is_string())
             return std::unexpected(expected);
-        entries.emplace(application,
-                        ofBooleans ? PropertyList(value.get<bool>()) : PropertyList(value.get<std::string>()));
+        entries.emplace(application, ofBooleans ? PropertyList(value.get<bool>())
+                                                : PropertyList(value.get<std::string>()));
     }
     return PropertyList(std::move(entries));
 }

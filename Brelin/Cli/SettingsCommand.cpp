@@ -36,7 +36,8 @@ int fail(std::string_view message, std::string_view information) {
 std::optional<Key> knownKey(const std::string &name) {
     std::optional<Key> key = fromRawValue<Key>(name);
     if (!key)
-        std::cerr << "brelin settings: unknown key \"" << name << "\"; `brelin settings list` shows them all\n";
+        std::cerr << "brelin settings: unknown key \"" << name
+                  << "\"; `brelin settings list` shows them all\n";
     return key;
 }
 
@@ -197,12 +198,13 @@ void addSettingsCommand(CLI::App &app, int &status) {
               options, set, {{"KEY", &O::key}, {"VALUE", &O::value}});
     addAction(*settings, status, "reset", "Remove the stored value of KEY, so that it reads as its default",
               options, reset, {{"KEY", &O::key}});
-    addAction(*settings, status, "backup", "Save every setting, shortcut and word list to FILE", options, backup,
+    addAction(*settings, status, "backup", "Save every setting, shortcut and word list to FILE", options,
+              backup, {{"FILE", &O::file}});
+    addAction(*settings, status, "restore",
+              "Replace the settings with those of a backup FILE (the mode stays)", options, restore,
               {{"FILE", &O::file}});
-    addAction(*settings, status, "restore", "Replace the settings with those of a backup FILE (the mode stays)",
-              options, restore, {{"FILE", &O::file}});
-    addAction(*settings, status, "import-shortcuts", "Merge the shortcuts of a text FILE into the list", options,
-              importShortcuts, {{"FILE", &O::file}});
+    addAction(*settings, status, "import-shortcuts", "Merge the shortcuts of a text FILE into the list",
+              options, importShortcuts, {{"FILE", &O::file}});
     addAction(*settings, status, "export-shortcuts", "Write the shortcuts to a text FILE", options,
               exportShortcuts, {{"FILE", &O::file}});
 }

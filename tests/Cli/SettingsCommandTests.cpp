@@ -11,8 +11,8 @@
 namespace brelin {
 namespace {
 
-using testing::RunResult;
 using testing::runBrelin;
+using testing::RunResult;
 
 std::string contents(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,10 +76,13 @@ TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
         EXPECT_NE(result.err.find(args[1]), std::string::npos) << result.err;
     }
     const std::vector<std::pair<std::string, std::string>> wrong{
-        {"checksSpelling", "yes"},       {"checksSpelling", "1"},
-        {"modeSwitchChord", "3.0"},      {"modeSwitchChord", "three"},
+        {"checksSpelling", "yes"},
+        {"checksSpelling", "1"},
+        {"modeSwitchChord", "3.0"},
+        {"modeSwitchChord", "three"},
         {"shortcuts", R"([{"key":"vn","expansion":"Việt Nam"}])"},
-        {"keptWords", "Krông"},          {"modeByApplication", R"({"a":1})"},
+        {"keptWords", "Krông"},
+        {"modeByApplication", R"({"a":1})"},
         {"rememberedModeByApplication", R"({"a":"true"})"},
         {"encodingByApplication", "[]"},
     };
@@ -103,9 +106,10 @@ TEST_F(SettingsCommand, ListShowsEveryKeyAsStoredOrDefault) {
 
 TEST_F(SettingsCommand, BackupAndRestoreLeaveTheModeAlone) {
     ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
-    ASSERT_EQ(settings({"set", "literalWords", R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"cos"}])"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        settings({"set", "literalWords", R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"cos"}])"})
+            .status,
+        0);
     std::filesystem::path file = folder / "Brelin-cau-hinh.plist";
     ASSERT_EQ(settings({"backup", file.string()}).status, 0);
     EXPECT_NE(contents(file).find("<string>vn.brelin.settings-backup</string>"), std::string::npos);
@@ -125,11 +129,14 @@ TEST_F(SettingsCommand, AFailedRestoreSaysWhyAndChangesNothing) {
     const std::string header = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
     const std::vector<std::pair<std::string, std::string>> cases{
         {"inputMethod=telex\n", "Tệp không đọc được."},
-        {header + "<key>format</key><string>other</string></dict></plist>", "Đây không phải tệp sao lưu của Brelin."},
-        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>2</integer>"
+        {header + "<key>format</key><string>other</string></dict></plist>",
+         "Đây không phải tệp sao lưu của Brelin."},
+        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>2</"
+                  "integer>"
                   "<key>settings</key><dict/></dict></plist>",
          "Tệp được tạo bởi phiên bản Brelin mới hơn."},
-        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>1</integer>"
+        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>1</"
+                  "integer>"
                   "<key>settings</key><dict><key>inputMethod</key><string>telex</string>"
                   "<key>checksSpelling</key><string>no</string></dict></dict></plist>",
          "Giá trị checksSpelling trong tệp không hợp lệ. Cấu hình chưa bị thay đổi."},
@@ -161,7 +168,8 @@ TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
     std::filesystem::path exported = folder / "Brelin-go-tat.txt";
     ASSERT_EQ(settings({"export-shortcuts", exported.string()}).status, 0);
     EXPECT_EQ(contents(exported), "vn\tViệt Nam\nhn\tHà Nội\n");
-    EXPECT_NE(get("shortcuts").find(R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Việt Nam"})"),
+    EXPECT_NE(get("shortcuts")
+                  .find(R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Việt Nam"})"),
               std::string::npos);
 
     RunResult latin1 = settings({"import-shortcuts", write("latin1.txt", "vn\tVi\xEAt\n").string()});

@@ -90,6 +90,8 @@ void forEachComplexGrapheme(std::string_view text, const std::function<void(std:
     UText empty = UTEXT_INITIALIZER;
     utext_openUTF8(&empty, "", 0, &status);
     breaks.setText(&empty, status);
+    // The iterator keeps its own clone of each text, so both local texts are closed.
+    utext_close(&empty);
     utext_close(&utext);
 }
 

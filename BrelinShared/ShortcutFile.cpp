@@ -102,28 +102,40 @@ std::optional<char32_t> codedScalar(std::string_view digits) {
     return scalar;
 }
 
+// Appends what a backslash followed by `rest` stands for; gives how many characters of `rest` it used.
+std::size_t appendEscaped(std::string_view rest, std::string &out) {
+    switch (rest.front()) {
+    case 't':
+        out += '\t';
+        return 1;
+    case 'n':
+        out += '\n';
+        return 1;
+    case 'r':
+        out += '\r';
+        return 1;
+    case 'u':
+        if (std::optional<char32_t> scalar = codedScalar(rest.substr(1))) {
+            unicode::appendScalar(out, *scalar);
+            return 5;
+        }
+        break;
+    default:
+        break;
+    }
+    out += rest.front();
+    return 1;
+}
+
+// A backslash before any other character stands for that character; one at the very end stays.
 std::string unescaped(std::string_view field) {
     std::string out;
     out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c != '\\' || i + 1 == field.size()) {
-            out += c;
-            continue;
-        }
-        char next = field[++i];
-        if (next == 't')
-            out += '\t';
-        else if (next == 'n')
-            out += '\n';
-        else if (next == 'r')
-            out += '\r';
-        else if (std::optional<char32_t> scalar =
-                     next == 'u' ? codedScalar(field.substr(i + 1)) : std::nullopt) {
-            unicode::appendScalar(out, *scalar);
-            i += 4;
-        } else
-            out += next;
+    for (std::size_t i = 0; i < field.size();) {
+        if (field[i] == '\\' && i + 1 < field.size())
+            i += 1 + appendEscaped(field.substr(i + 1), out);
+        else
+            out += field[i++];
     }
     return out;
 }

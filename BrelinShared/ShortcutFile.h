@@ -1,9 +1,13 @@
 #pragma once
 
 // The plain-text exchange format of the shortcut list: one shortcut a line, the abbreviation, a tab
-// and the expansion, each escaped so that a line holds no raw tab but the separator and no raw line
-// break. Files written by hand may use a colon as the separator; lines beginning with "#" are
-// comments.
+// and the expansion. Files written by hand may use a colon as the separator; lines beginning with "#"
+// are comments.
+//
+// Both fields are escaped so that a line holds no raw tab but the separator and nothing the reader
+// takes for a line break: \\ \t \n \r, and \uXXXX (four hex digits) for the other line breaks
+// (U+000B, U+000C, U+0085, U+2028, U+2029) and for U+FEFF, which the reader drops. A key beginning
+// with "#" is written as \#. Reading, a backslash before any other character gives that character.
 
 #include "BrelinShared/Shortcut.h"
 

@@ -367,7 +367,6 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
     std::filesystem::create_directories(folder, error);
     if (error)
         return failure(error.value());
-    ::chmod(folder.c_str(), S_IRWXU);
 
     std::string pattern = file_.string() + std::string(temporaryInfix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());

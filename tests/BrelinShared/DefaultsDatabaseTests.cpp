@@ -214,6 +214,13 @@ TEST_F(DefaultsDatabaseTest, ObservationEndsWithItsTokenEvenAfterTheDatabase) {
     survivor.cancel();
 }
 
+std::int64_t counterIn(const std::filesystem::path &file) {
+    auto list = PropertyList::read(contents(file));
+    const PropertyList::Dictionary *values = list ? list->dictionary() : nullptr;
+    auto counter = values ? values->find("counter") : PropertyList::Dictionary::const_iterator{};
+    return values && counter != values->end() && counter->second.integer() ? *counter->second.integer() : 0;
+}
+
 // A writer killed at any moment leaves the old file or the new one, never a torn one.
 TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     auto payloadFor = [](std::int64_t counter) {
@@ -231,7 +238,12 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
                 (void)writer.set("counter", counter);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        // Let the writer get past its first write (slow under the sanitizers), then kill it at a
+        // random moment of a later one.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (counterIn(file) <= last && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -250,7 +262,7 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             << "round " << round;
         last = counter;
     }
-    EXPECT_GT(last, 0);
+    EXPECT_GE(last, 60);
 }
 
 } // namespace

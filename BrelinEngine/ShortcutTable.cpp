@@ -7,15 +7,6 @@ namespace brelin {
 
 namespace {
 
-std::string withoutWhitespace(std::string_view text) {
-    std::string out;
-    unicode::forEachGrapheme(text, [&](std::string_view c) {
-        if (!unicode::isWhitespace(c))
-            out += c;
-    });
-    return out;
-}
-
 std::string capitalizedFirst(std::string_view text) {
     std::string_view first = unicode::firstGrapheme(text);
     return unicode::toUpper(first) + std::string(text.substr(first.size()));
@@ -23,9 +14,9 @@ std::string capitalizedFirst(std::string_view text) {
 
 } // namespace
 
-ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::string>> &pairs) {
-    for (const auto &[rawKey, expansionText] : pairs) {
-        std::string key = unicode::nfc(withoutWhitespace(rawKey));
+ShortcutTable::ShortcutTable(const Pairs& pairs) {
+    for (const auto& [rawKey, expansionText] : pairs) {
+        std::string key = unicode::nfc(unicode::removingWhitespace(rawKey));
         if (key.empty() || expansionText.empty())
             continue;
         caseInsensitive[unicode::toLower(key)] = expansionText;
@@ -34,7 +25,7 @@ ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::strin
 }
 
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
-                                                    const Calendar &calendar) const {
+                                                    const Calendar& calendar) const {
     if (exact.empty())
         return std::nullopt;
     std::string key = unicode::nfc(word);

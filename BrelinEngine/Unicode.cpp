@@ -17,7 +17,7 @@ namespace {
 constexpr char32_t replacementCharacter = 0xFFFD;
 
 // Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
-char32_t nextScalar(std::string_view text, std::size_t &i) {
+char32_t nextScalar(std::string_view text, std::size_t& i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
         ++i;
@@ -25,7 +25,7 @@ char32_t nextScalar(std::string_view text, std::size_t &i) {
     }
     int32_t offset = static_cast<int32_t>(i);
     UChar32 c = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t *>(text.data()), offset, static_cast<int32_t>(text.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), c);
     i = static_cast<std::size_t>(offset);
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
@@ -50,7 +50,7 @@ bool isSimpleText(std::string_view text) {
     return true;
 }
 
-void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
+void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
@@ -61,7 +61,7 @@ void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::
     }
 }
 
-icu::BreakIterator &characterBreaks() {
+icu::BreakIterator& characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(
@@ -71,31 +71,54 @@ icu::BreakIterator &characterBreaks() {
     return *iterator;
 }
 
-void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    UText utext = UTEXT_INITIALIZER;
-    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator &breaks = characterBreaks();
-    breaks.setText(&utext, status);
-    if (U_FAILURE(status)) {
-        utext_close(&utext);
+// Points the shared character break iterator at a text while it lives. The iterator keeps a shallow
+// clone of the text, so it is pointed at an empty text before the characters can go away.
+class CharacterBreaks {
+public:
+    explicit CharacterBreaks(std::string_view text) : breaks_(characterBreaks()) {
+        utext_openUTF8(&text_, text.data(), static_cast<int64_t>(text.size()), &status_);
+        breaks_.setText(&text_, status_);
+    }
+    CharacterBreaks(const CharacterBreaks&) = delete;
+    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
+    ~CharacterBreaks() {
+        UErrorCode status = U_ZERO_ERROR;
+        UText empty = UTEXT_INITIALIZER;
+        utext_openUTF8(&empty, "", 0, &status);
+        breaks_.setText(&empty, status);
+        utext_close(&empty);
+        utext_close(&text_);
+    }
+
+    bool isValid() const { return U_SUCCESS(status_); }
+    icu::BreakIterator* operator->() { return &breaks_; }
+
+private:
+    icu::BreakIterator& breaks_;
+    UText text_ = UTEXT_INITIALIZER;
+    UErrorCode status_ = U_ZERO_ERROR;
+};
+
+std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
+    CharacterBreaks breaks(text);
+    if (!breaks.isValid())
+        return text.size();
+    int32_t next = breaks->following(static_cast<int32_t>(start));
+    return next == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(next);
+}
+
+void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    CharacterBreaks breaks(text);
+    if (!breaks.isValid()) {
         forEachSimpleGrapheme(text, visit);
         return;
     }
-    int32_t start = breaks.first();
-    for (int32_t end = breaks.next(); end != icu::BreakIterator::DONE; start = end, end = breaks.next()) {
+    int32_t start = breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
         visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-    }
-    // The iterator keeps a pointer to the text; give it an empty one before the UText goes away.
-    UText empty = UTEXT_INITIALIZER;
-    utext_openUTF8(&empty, "", 0, &status);
-    breaks.setText(&empty, status);
-    // The iterator keeps its own clone of each text, so both local texts are closed.
-    utext_close(&empty);
-    utext_close(&utext);
 }
 
-std::string normalize(const icu::Normalizer2 *normalizer, std::string_view text) {
+std::string normalize(const icu::Normalizer2* normalizer, std::string_view text) {
     if (normalizer == nullptr)
         return std::string(text);
     std::string out;
@@ -107,25 +130,25 @@ std::string normalize(const icu::Normalizer2 *normalizer, std::string_view text)
     return U_SUCCESS(status) ? out : std::string(text);
 }
 
-const icu::Normalizer2 *nfcInstance() {
+const icu::Normalizer2* nfcInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFCInstance(status);
 }
 
-const icu::Normalizer2 *nfdInstance() {
+const icu::Normalizer2* nfdInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFDInstance(status);
 }
 
-UCaseMap *rootCaseMap() {
-    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap *)> map = [] {
+UCaseMap* rootCaseMap() {
+    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
         UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<UCaseMap, void (*)(UCaseMap *)>(ucasemap_open("", 0, &status), ucasemap_close);
+        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(ucasemap_open("", 0, &status), ucasemap_close);
     }();
     return map.get();
 }
 
-using CaseFunction = int32_t (*)(const UCaseMap *, char *, int32_t, const char *, int32_t, UErrorCode *);
+using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
 
 std::string mapCase(std::string_view text, CaseFunction function) {
     std::string out(text.size() + 8, '\0');
@@ -175,7 +198,7 @@ std::u32string scalars(std::string_view text) {
     return out;
 }
 
-void appendScalar(std::string &out, char32_t c) {
+void appendScalar(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -222,7 +245,7 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -231,7 +254,7 @@ bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
         }
         int32_t offset = static_cast<int32_t>(i);
         UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const uint8_t *>(bytes.data()), offset, static_cast<int32_t>(bytes.size()),
+        U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, static_cast<int32_t>(bytes.size()),
                 c);
         if (c < 0) {
             if (errorOffset != nullptr)
@@ -286,7 +309,25 @@ std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian) {
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
+std::size_t nextGraphemeEnd(std::string_view text, std::size_t start) {
+    if (start >= text.size())
+        return text.size();
+    std::size_t end = start;
+    char32_t c = nextScalar(text, end);
+    if (c == U'\r')
+        return (end < text.size() && text[end] == '\n') ? end + 1 : end;
+    if (c == replacementCharacter || !standsAlone(c))
+        return complexGraphemeEnd(text, start);
+    if (end == text.size())
+        return end;
+    std::size_t after = end;
+    char32_t next = nextScalar(text, after);
+    if (next != replacementCharacter && standsAlone(next))
+        return end;
+    return complexGraphemeEnd(text, start);
+}
+
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     if (isSimpleText(text))
         forEachSimpleGrapheme(text, visit);
     else
@@ -313,19 +354,7 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string_view firstGrapheme(std::string_view text) {
-    if (text.empty())
-        return text;
-    if (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '\r' &&
-        (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80))
-        return text.substr(0, 1);
-    std::string_view first;
-    bool found = false;
-    forEachGrapheme(text, [&](std::string_view g) {
-        if (!found)
-            first = g;
-        found = true;
-    });
-    return first;
+    return text.substr(0, nextGraphemeEnd(text, 0));
 }
 
 std::string_view lastGrapheme(std::string_view text) {
@@ -335,15 +364,10 @@ std::string_view lastGrapheme(std::string_view text) {
 }
 
 std::string_view dropFirstGraphemes(std::string_view text, std::size_t count) {
-    if (count == 0)
-        return text;
-    std::size_t seen = 0;
-    std::size_t cut = text.size();
-    forEachGrapheme(text, [&](std::string_view g) {
-        if (++seen == count)
-            cut = static_cast<std::size_t>(g.data() + g.size() - text.data());
-    });
-    return seen < count ? text.substr(text.size()) : text.substr(cut);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count && at < text.size(); ++i)
+        at = nextGraphemeEnd(text, at);
+    return text.substr(at);
 }
 
 std::string_view dropLastGrapheme(std::string_view text) {
@@ -374,7 +398,7 @@ std::string nfd(std::string_view text) {
 bool isNfc(std::string_view text) {
     if (isAscii(text))
         return true;
-    const icu::Normalizer2 *normalizer = nfcInstance();
+    const icu::Normalizer2* normalizer = nfcInstance();
     if (normalizer == nullptr)
         return false;
     UErrorCode status = U_ZERO_ERROR;
@@ -396,7 +420,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 std::string toUpper(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char &c : out)
+        for (char& c : out)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         return out;
@@ -407,7 +431,7 @@ std::string toUpper(std::string_view text) {
 std::string toLower(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char &c : out)
+        for (char& c : out)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         return out;
@@ -479,6 +503,27 @@ bool isSymbol(std::string_view character) {
 }
 bool isUppercaseLetter(std::string_view character) {
     return isUppercaseLetter(firstScalar(character));
+}
+
+bool isLowercaseLetter(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) &&
+           u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isLowercaseLetter(std::string_view character) {
+    return isLowercaseLetter(firstScalar(character));
+}
+
+int displayWidth(std::string_view character) {
+    char32_t c = firstScalar(character);
+    if (c < 0x20 || c == 0x7F)
+        return 0;
+    if (c < 0x80)
+        return 1;
+    auto width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    return (width == U_EA_WIDE || width == U_EA_FULLWIDTH) ? 2 : 1;
 }
 
 bool isBlank(std::string_view text) {

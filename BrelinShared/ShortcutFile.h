@@ -20,7 +20,7 @@ namespace brelin::ShortcutFile {
 
 // The file text (UTF-8, every line ended by a line feed) of the records whose key and expansion are
 // both non-empty, in order.
-std::string serialize(const std::vector<Shortcut> &shortcuts);
+std::string serialize(const std::vector<Shortcut>& shortcuts);
 
 // The text of a file's bytes: UTF-16 in the byte order of a leading FF FE or FE FF mark, otherwise
 // UTF-8 (a leading UTF-8 mark is dropped); no value when the bytes do not decode.
@@ -32,6 +32,6 @@ std::vector<Shortcut> parse(std::string_view text);
 
 // The existing list with each imported shortcut applied in order: an existing record with exactly the
 // same key takes the imported expansion (keeping its id and place), otherwise the import is appended.
-std::vector<Shortcut> merge(const std::vector<Shortcut> &imported, std::vector<Shortcut> existing);
+std::vector<Shortcut> merge(const std::vector<Shortcut>& imported, std::vector<Shortcut> existing);
 
 } // namespace brelin::ShortcutFile

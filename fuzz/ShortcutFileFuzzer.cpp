@@ -9,7 +9,7 @@
 
 namespace {
 
-bool sameContent(const std::vector<brelin::Shortcut> &a, const std::vector<brelin::Shortcut> &b) {
+bool sameContent(const std::vector<brelin::Shortcut>& a, const std::vector<brelin::Shortcut>& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -20,8 +20,8 @@ bool sameContent(const std::vector<brelin::Shortcut> &a, const std::vector<breli
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::optional<std::string> text = brelin::ShortcutFile::text(bytes);
     if (!text)
         return 0;

@@ -35,11 +35,11 @@ TEST(ModeChoice, HasItsRawValuesAndFixedModes) {
 
 TEST(DeveloperTools, MatchesIdentifiersExactlyAndJetBrainsByPrefix) {
     EXPECT_EQ(DeveloperTools::bundleIdentifiers().size(), 13u);
-    for (const char *identifier :
+    for (const char* identifier :
          {"com.apple.Terminal", "com.googlecode.iterm2", "com.microsoft.VSCode",
           "com.todesktop.230313mzl4w4u92", "org.alacritty", "com.jetbrains.intellij", "com.jetbrains."})
         EXPECT_TRUE(DeveloperTools::contains(identifier)) << identifier;
-    for (const char *identifier : {"com.apple.terminal", "com.apple.Terminal2", "com.apple.Terminal ", "",
+    for (const char* identifier : {"com.apple.terminal", "com.apple.Terminal2", "com.apple.Terminal ", "",
                                    "com.jetbrains", "com.JetBrains.pycharm", "x.com.jetbrains.goland"})
         EXPECT_FALSE(DeveloperTools::contains(identifier)) << identifier;
 }
@@ -47,7 +47,7 @@ TEST(DeveloperTools, MatchesIdentifiersExactlyAndJetBrainsByPrefix) {
 TEST(ApplicationModePolicy, FollowsTheBaseModeWithoutRules) {
     for (bool base : {true, false}) {
         ApplicationModePolicy policy = plain(base);
-        for (const std::optional<std::string> &id : {std::optional<std::string>{}, std::optional(terminal),
+        for (const std::optional<std::string>& id : {std::optional<std::string>{}, std::optional(terminal),
                                                      std::optional(appA), std::optional<std::string>("")}) {
             EXPECT_EQ(policy.source(id), Source::base);
             EXPECT_EQ(policy.typesVietnamese(id), base);
@@ -57,7 +57,7 @@ TEST(ApplicationModePolicy, FollowsTheBaseModeWithoutRules) {
 
 TEST(ApplicationModePolicy, DecidesBySourceInOrderOfPrecedence) {
     struct Case {
-        const char *name;
+        const char* name;
         ApplicationModePolicy policy;
         Source source;
         bool typesVietnamese;
@@ -92,7 +92,7 @@ TEST(ApplicationModePolicy, DecidesBySourceInOrderOfPrecedence) {
          Source::developerTool,
          false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(c.policy.source(terminal), c.source) << c.name;
         EXPECT_EQ(c.policy.typesVietnamese(terminal), c.typesVietnamese) << c.name;
     }
@@ -147,7 +147,7 @@ TEST(ApplicationModePolicy, ManualChangeInADeveloperToolPreferringEnglishChanges
 
 TEST(ApplicationModePolicy, ManualChangeElsewhereBecomesTheBaseMode) {
     struct Case {
-        const char *name;
+        const char* name;
         ApplicationModePolicy policy;
         std::optional<std::string> application;
     };
@@ -158,7 +158,7 @@ TEST(ApplicationModePolicy, ManualChangeElsewhereBecomesTheBaseMode) {
         {"no application known", {true, true, true, {}, {}}, std::nullopt},
         {"developer tool while the rule is off", {true, false, false, {}, {}}, terminal},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ApplicationModePolicy policy = c.policy;
         policy.recordManualChange(false, c.application);
         ApplicationModePolicy expected = c.policy;

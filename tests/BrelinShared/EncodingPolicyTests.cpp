@@ -27,7 +27,7 @@ TEST(EncodingPolicy, ChoosesTheEncoding) {
     using enum OutputEncoding;
     using Names = std::vector<std::string>;
     struct Case {
-        const char *name;
+        const char* name;
         OutputEncoding defaultEncoding;
         bool detectsFromFont;
         std::optional<EncodingChoice> choice; // the application's entry
@@ -55,7 +55,7 @@ TEST(EncodingPolicy, ChoosesTheEncoding) {
          vniWindows},
         {"automatic with detection off", vniWindows, false, EncodingChoice::automatic, {}, vniWindows},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EncodingPolicy policy{
             c.defaultEncoding, c.detectsFromFont, {{"com.example.Other", EncodingChoice::vniWindows}}};
         if (c.choice)

@@ -8,7 +8,7 @@ using namespace brelin;
 
 namespace {
 
-const Uuid &fixedId() {
+const Uuid& fixedId() {
     static const Uuid id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     return id;
 }
@@ -60,7 +60,7 @@ TEST(JsonList, ReadsLowerCaseIdentifiersAndIgnoresExtraKeys) {
 TEST(JsonList, OneBadShortcutMakesTheWholeListUnreadable) {
     const std::string good =
         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","key":"vn","expansion":"Việt Nam"})";
-    for (const char *bad : {
+    for (const char* bad : {
              R"({"key":"hn","expansion":"Hà Nội"})",
              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","expansion":"Hà Nội"})",
              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","key":"hn"})",
@@ -78,7 +78,7 @@ TEST(JsonList, OneBadShortcutMakesTheWholeListUnreadable) {
 }
 
 TEST(JsonList, AWordWithoutIdOrTextMakesTheWholeListUnreadable) {
-    for (const char *list : {
+    for (const char* list : {
              R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","text":"a"},{"text":"Krông"}])",
              R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}])",
          }) {
@@ -93,7 +93,7 @@ TEST(JsonList, RefusesBytesThatAreNoJsonList) {
         std::string bytes;
         JsonListError error;
     };
-    for (const Case &c : {
+    for (const Case& c : {
              Case{"", JsonListError::notJson},
              Case{"[{\"id\":", JsonListError::notJson},
              Case{"vn\tViệt Nam\n", JsonListError::notJson},

@@ -7,11 +7,11 @@ using namespace brelin;
 
 TEST(Shortcut, IsBlankOnlyWhenKeyAndExpansionAreBothBlank) {
     struct Case {
-        const char *key;
-        const char *expansion;
+        const char* key;
+        const char* expansion;
         bool isBlank;
     };
-    for (const Case &c : {
+    for (const Case& c : {
              Case{"", "", true},
              Case{"  ", "\t\n", true},
              Case{"\u00A0", "\u3000", true}, // white space beyond ASCII

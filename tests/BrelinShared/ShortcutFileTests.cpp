@@ -13,9 +13,9 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs pairs(const std::vector<Shortcut> &shortcuts) {
+Pairs pairs(const std::vector<Shortcut>& shortcuts) {
     Pairs out;
-    for (const Shortcut &shortcut : shortcuts)
+    for (const Shortcut& shortcut : shortcuts)
         out.emplace_back(shortcut.key, shortcut.expansion);
     return out;
 }
@@ -82,7 +82,7 @@ TEST(ShortcutFile, RoundTripsEveryExpansion) {
         {"đ", "{date} {time}"},
     };
     std::vector<Shortcut> shortcuts;
-    for (const auto &[key, expansion] : written)
+    for (const auto& [key, expansion] : written)
         shortcuts.push_back(record(key, expansion));
     std::string text = ShortcutFile::serialize(shortcuts);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(written.size()));
@@ -107,10 +107,10 @@ TEST(ShortcutFile, CleansKeysButNotExpansions) {
 
 TEST(ShortcutFile, UnescapesLeftToRight) {
     struct Case {
-        const char *field;
-        const char *value;
+        const char* field;
+        const char* value;
     };
-    for (const Case &c : {
+    for (const Case& c : {
              Case{"a\\tb", "a\tb"},
              Case{"a\\nb\\rc", "a\nb\rc"},
              Case{"a\\\\nb", "a\\nb"},
@@ -166,7 +166,7 @@ TEST(ShortcutFile, GivesEachParsedShortcutAFreshIdentifier) {
 TEST(ShortcutFile, DecodesUtf8AndUtf16ByTheirMarks) {
     std::string utf8 = "vn\tViệt Nam\r\nsmile:😀\n";
     Pairs expected{{"vn", "Việt Nam"}, {"smile", "😀"}};
-    for (const std::string &bytes :
+    for (const std::string& bytes :
          {utf8, "\xEF\xBB\xBF" + utf8, utf16WithMark(utf8, false), utf16WithMark(utf8, true)}) {
         std::optional<std::string> text = ShortcutFile::text(bytes);
         ASSERT_TRUE(text);
@@ -176,7 +176,7 @@ TEST(ShortcutFile, DecodesUtf8AndUtf16ByTheirMarks) {
 }
 
 TEST(ShortcutFile, GivesNoTextForBytesThatDoNotDecode) {
-    for (const std::string &bytes : {
+    for (const std::string& bytes : {
              std::string("vn\tVi\xE1\xBB t\n"),          // truncated UTF-8 sequence
              std::string("\xC0\xAF"),                    // overlong UTF-8
              std::string("\xFF\xFEv\0n", 5),             // odd number of UTF-16 bytes

@@ -17,7 +17,7 @@ TEST(Uuid, ReadsEitherCaseAndWritesUpperCase) {
 }
 
 TEST(Uuid, RefusesEverythingButTheStandardForm) {
-    for (const char *text : {
+    for (const char* text : {
              "",
              "E621E1F8C36C495A93FC0C247A3E6E5F",       // no hyphens
              "{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}", // braces

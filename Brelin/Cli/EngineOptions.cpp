@@ -1,6 +1,7 @@
 #include "Brelin/Cli/EngineOptions.h"
 
 #include "BrelinEngine/WordListNormalization.h"
+#include "BrelinShared/Preferences.h"
 
 #include <ctime>
 
@@ -31,11 +32,11 @@ std::optional<Instant> parseLocalTime(const std::string& text) {
 } // namespace
 
 Configuration baseConfiguration() {
-    return Configuration::standard();
+    return Preferences::shared().configuration();
 }
 
 bool baseRestoresKeysOnEscape() {
-    return true;
+    return Preferences::shared().restoresKeysOnEscape();
 }
 
 void EngineOptions::addTo(CLI::App& command) {

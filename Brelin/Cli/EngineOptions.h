@@ -12,7 +12,7 @@
 
 namespace brelin::cli {
 
-// The settings the typing subcommands start from.
+// The settings the typing subcommands start from: the stored ones.
 Configuration baseConfiguration();
 bool baseRestoresKeysOnEscape();
 

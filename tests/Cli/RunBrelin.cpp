@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,8 +26,21 @@ void readSome(int& fd, std::string& into) {
 
 } // namespace
 
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelin-cli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ignored);
+}
+
 RunResult runBrelin(const std::vector<std::string>& args, std::string_view input,
                     const std::vector<std::pair<std::string, std::string>>& environment) {
+    ScratchFolder settings;
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         return {};
@@ -37,6 +51,7 @@ RunResult runBrelin(const std::vector<std::string>& args, std::string_view input
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
+        setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(BRELIN_BINARY)};

@@ -14,8 +14,23 @@ struct RunResult {
 };
 
 // Runs the built brelin program with the arguments, feeding `input` on standard input, with the
-// extra environment variables set; waits for it and collects both output streams.
+// extra environment variables set; waits for it and collects both output streams. Unless the caller
+// sets XDG_CONFIG_HOME, the program gets an empty settings folder of its own, removed afterwards, so
+// no test reads or writes the user's settings.
 RunResult runBrelin(const std::vector<std::string>& args, std::string_view input = {},
                     const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// A fresh empty folder for one run's settings; removed with everything in it when it goes away.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 } // namespace brelin::testing

@@ -105,6 +105,7 @@ void drain(int fd, std::string& into, int milliseconds) {
 }
 
 PadRun typeInPad(const std::vector<std::string>& chunks) {
+    brelin::testing::ScratchFolder settings;
     int out[2];
     if (pipe(out) != 0)
         return {};
@@ -112,6 +113,7 @@ PadRun typeInPad(const std::vector<std::string>& chunks) {
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
+        setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         close(out[0]);
         close(out[1]);
         execl(BRELIN_BINARY, BRELIN_BINARY, "type", static_cast<char*>(nullptr));
@@ -152,4 +154,17 @@ TEST(TypePad, TogglesToEnglishAndAborts) {
     PadRun aborted = typeInPad({"vieetj", "\x03"});
     EXPECT_EQ(aborted.status, 130);
     EXPECT_EQ(aborted.out, "");
+}
+
+TEST(TypingCommands, StartFromTheStoredSettingsAndOptionsOverrideThem) {
+    brelin::testing::ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> env{{"XDG_CONFIG_HOME", folder.path()}};
+    ASSERT_EQ(runBrelin({"settings", "set", "inputMethod", "vni"}, {}, env).status, 0);
+    ASSERT_EQ(runBrelin({"settings", "set", "restoresKeysOnEscape", "false"}, {}, env).status, 0);
+    EXPECT_EQ(runBrelin({"transliterate", "Vie65t"}, {}, env).out, "Việt\n");
+    EXPECT_EQ(runBrelin({"transliterate", "--method", "telex", "vieetj"}, {}, env).out, "việt\n");
+    auto trace = runBrelin({"trace", "a6{esc}"}, {}, env);
+    EXPECT_NE(trace.out.find(R"({"key":"{esc}","action":"passThrough"})"), std::string::npos) << trace.out;
+    auto restored = runBrelin({"trace", "--restore-on-escape", "a6{esc}"}, {}, env);
+    EXPECT_NE(restored.out.find(R"({"key":"{esc}","action":"replace")"), std::string::npos) << restored.out;
 }

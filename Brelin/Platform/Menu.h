@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brelin {
@@ -19,6 +20,18 @@ struct MenuItem {
     bool isSeparator = false;
     std::shared_ptr<const Menu> submenu;
 
+    static MenuItem command(std::string title, std::function<void()> action) {
+        MenuItem item;
+        item.title = std::move(title);
+        item.action = std::move(action);
+        return item;
+    }
+    static MenuItem holding(std::string title, std::shared_ptr<const Menu> submenu) {
+        MenuItem item;
+        item.title = std::move(title);
+        item.submenu = std::move(submenu);
+        return item;
+    }
     static MenuItem separator() {
         MenuItem item;
         item.isSeparator = true;

@@ -229,12 +229,12 @@ TEST(SimulatedStatusBar, runsTheScriptedMenuChoice) {
     auto &bar = desktop.statusBar();
     std::vector<std::string> chosen;
     auto submenu = std::make_shared<Menu>();
-    submenu->items.push_back({.title = "Tự động", .action = [&] { chosen.push_back("auto"); }});
+    submenu->items.push_back(MenuItem::command("Tự động", [&] { chosen.push_back("auto"); }));
     Menu menu;
-    menu.items.push_back({.title = "Chế độ cho Terminal", .submenu = submenu});
+    menu.items.push_back(MenuItem::holding("Chế độ cho Terminal", submenu));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(
-        {.title = "Thoát Brelin", .action = [&] { chosen.push_back("quit"); }, .isEnabled = false});
+    menu.items.push_back(MenuItem::command("Thoát Brelin", [&] { chosen.push_back("quit"); }));
+    menu.items.back().isEnabled = false;
 
     bar.chooseInNextMenu({"Chế độ cho Terminal", "Tự động"});
     bar.popUpMenu(menu);

@@ -21,7 +21,7 @@ struct DateComponents {
     std::optional<int> hour;    // 0–23
     std::optional<int> minute;  // 0–59
     std::optional<int> weekday; // 1 = Sunday … 7 = Saturday
-    bool operator==(const DateComponents &) const = default;
+    bool operator==(const DateComponents&) const = default;
 };
 
 // How an instant reads on the user's calendar.

@@ -8,12 +8,12 @@ int ChordModifiers::count() const {
     return std::popcount(static_cast<unsigned>(rawValue & 0xF));
 }
 
-const std::array<ChordModifiers, 4> &ChordModifiers::displayOrder() {
+const std::array<ChordModifiers, 4>& ChordModifiers::displayOrder() {
     static const std::array<ChordModifiers, 4> order{control, option, shift, command};
     return order;
 }
 
-const std::array<ChordModifiers, 6> &ChordModifiers::selectableChords() {
+const std::array<ChordModifiers, 6>& ChordModifiers::selectableChords() {
     static const std::array<ChordModifiers, 6> chords{
         ChordModifiers{control, shift}, ChordModifiers{control, option}, ChordModifiers{control, command},
         ChordModifiers{option, shift},  ChordModifiers{option, command}, ChordModifiers{shift, command},

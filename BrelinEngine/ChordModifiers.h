@@ -43,12 +43,12 @@ struct ChordModifiers {
     std::string title() const;
 
     // The order in which members are named: control, option, shift, command.
-    static const std::array<ChordModifiers, 4> &displayOrder();
+    static const std::array<ChordModifiers, 4>& displayOrder();
     // The chords offered to the user, in menu order.
-    static const std::array<ChordModifiers, 6> &selectableChords();
+    static const std::array<ChordModifiers, 6>& selectableChords();
     static bool isSelectable(ChordModifiers chord);
 
-    constexpr bool operator==(const ChordModifiers &) const = default;
+    constexpr bool operator==(const ChordModifiers&) const = default;
 };
 
 inline constexpr ChordModifiers ChordModifiers::control{1};

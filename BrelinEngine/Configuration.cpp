@@ -6,7 +6,7 @@ namespace brelin {
 
 Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesModernTonePlacement,
                              ShortcutTable shortcuts, VietnameseWordList keptWords,
-                             const std::vector<std::string> &literalWords, bool convertsStandaloneW,
+                             const std::vector<std::string>& literalWords, bool convertsStandaloneW,
                              bool strokesOnlyAdjacentD, bool cancelsMarkOnRepeat,
                              bool bracketsTypeHornedVowels, bool capitalizesSentences)
     : method(method), checksSpelling(checksSpelling), usesModernTonePlacement(usesModernTonePlacement),
@@ -14,7 +14,7 @@ Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesM
       convertsStandaloneW(convertsStandaloneW), strokesOnlyAdjacentD(strokesOnlyAdjacentD),
       cancelsMarkOnRepeat(cancelsMarkOnRepeat), bracketsTypeHornedVowels(bracketsTypeHornedVowels),
       capitalizesSentences(capitalizesSentences) {
-    for (std::string &word : WordListNormalization::words(literalWords))
+    for (std::string& word : WordListNormalization::words(literalWords))
         this->literalWords.insert(std::move(word));
 }
 

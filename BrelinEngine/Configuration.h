@@ -27,14 +27,14 @@ struct Configuration {
     // All eleven fields in order; the literal words are given as texts and normalised here.
     Configuration(InputMethod method, bool checksSpelling, bool usesModernTonePlacement,
                   ShortcutTable shortcuts, VietnameseWordList keptWords,
-                  const std::vector<std::string> &literalWords, bool convertsStandaloneW,
+                  const std::vector<std::string>& literalWords, bool convertsStandaloneW,
                   bool strokesOnlyAdjacentD, bool cancelsMarkOnRepeat, bool bracketsTypeHornedVowels,
                   bool capitalizesSentences);
 
     // The configuration of a user who has set nothing.
     static Configuration standard();
 
-    bool operator==(const Configuration &) const = default;
+    bool operator==(const Configuration&) const = default;
 };
 
 } // namespace brelin

@@ -9,7 +9,7 @@ namespace {
 
 using Entry = std::pair<char32_t, KeyAction>;
 
-const std::array<Entry, 11> &telexActions() {
+const std::array<Entry, 11>& telexActions() {
     static const std::array<Entry, 11> table{{
         {U's', {KeyAction::SetTone{Tone::acute}}},
         {U'f', {KeyAction::SetTone{Tone::grave}}},
@@ -26,7 +26,7 @@ const std::array<Entry, 11> &telexActions() {
     return table;
 }
 
-const std::array<Entry, 10> &vniActions() {
+const std::array<Entry, 10>& vniActions() {
     static const std::array<Entry, 10> table{{
         {U'1', {KeyAction::SetTone{Tone::acute}}},
         {U'2', {KeyAction::SetTone{Tone::grave}}},
@@ -43,16 +43,16 @@ const std::array<Entry, 10> &vniActions() {
 }
 
 // Every key of both maps is ASCII, so a lookup is one index into a table of 128.
-template <std::size_t N> std::array<const KeyAction *, 128> indexed(const std::array<Entry, N> &entries) {
-    std::array<const KeyAction *, 128> index{};
-    for (const auto &[key, action] : entries)
+template <std::size_t N> std::array<const KeyAction*, 128> indexed(const std::array<Entry, N>& entries) {
+    std::array<const KeyAction*, 128> index{};
+    for (const auto& [key, action] : entries)
         index[key] = &action;
     return index;
 }
 
 } // namespace
 
-const KeyAction *action(InputMethod method, char32_t key) {
+const KeyAction* action(InputMethod method, char32_t key) {
     static const auto telex = indexed(telexActions());
     static const auto vni = indexed(vniActions());
     if (key >= 128)
@@ -64,7 +64,7 @@ std::size_t actionCount(InputMethod method) {
     return method == InputMethod::telex ? telexActions().size() : vniActions().size();
 }
 
-const HornedBracket *telexHornedBracket(char32_t key) {
+const HornedBracket* telexHornedBracket(char32_t key) {
     static const HornedBracket openLower{U'o', false}, closeLower{U'u', false}, openUpper{U'o', true},
         closeUpper{U'u', true};
     switch (key) {

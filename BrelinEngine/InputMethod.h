@@ -18,7 +18,7 @@ template <> struct EnumCases<InputMethod> {
 };
 
 // The action of a (lower-case) key in the method's key map, or null when the key has none.
-const KeyAction *action(InputMethod method, char32_t key);
+const KeyAction* action(InputMethod method, char32_t key);
 
 // The number of keys in the method's key map.
 std::size_t actionCount(InputMethod method);
@@ -27,10 +27,10 @@ std::size_t actionCount(InputMethod method);
 struct HornedBracket {
     char32_t base;
     bool isUppercase;
-    bool operator==(const HornedBracket &) const = default;
+    bool operator==(const HornedBracket&) const = default;
 };
 
 // The horned vowel of a bracket key ([ ] { }), or null for any other key.
-const HornedBracket *telexHornedBracket(char32_t key);
+const HornedBracket* telexHornedBracket(char32_t key);
 
 } // namespace brelin

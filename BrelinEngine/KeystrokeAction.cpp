@@ -4,7 +4,7 @@ namespace brelin {
 
 std::vector<KeyStroke> KeystrokeAction::keyStrokes(DeletionStyle deletion) const {
     std::vector<KeyStroke> strokes;
-    const Replace *replace = asReplace();
+    const Replace* replace = asReplace();
     if (replace == nullptr)
         return strokes;
     // The selection covers the character before the cursor, so the first backspace removes it and

@@ -14,14 +14,14 @@ enum class DeletionStyle { backspace, selectThenBackspace };
 struct KeyStroke {
     struct Text {
         std::string text;
-        bool operator==(const Text &) const = default;
+        bool operator==(const Text&) const = default;
     };
     struct Backspace {
-        bool operator==(const Backspace &) const = default;
+        bool operator==(const Backspace&) const = default;
     };
     // Shift + Left Arrow: extend the selection by one character to the left.
     struct SelectPreviousCharacter {
-        bool operator==(const SelectPreviousCharacter &) const = default;
+        bool operator==(const SelectPreviousCharacter&) const = default;
     };
 
     std::variant<Text, Backspace, SelectPreviousCharacter> value;
@@ -30,7 +30,7 @@ struct KeyStroke {
     static KeyStroke backspace() { return {Backspace{}}; }
     static KeyStroke selectPreviousCharacter() { return {SelectPreviousCharacter{}}; }
 
-    bool operator==(const KeyStroke &) const = default;
+    bool operator==(const KeyStroke&) const = default;
 };
 
 // The processor's answer to the host for one key.
@@ -41,11 +41,11 @@ struct KeystrokeAction {
         int deleteCount = 0;
         std::string insert;
         bool passesKeyThrough = false;
-        bool operator==(const Replace &) const = default;
+        bool operator==(const Replace&) const = default;
     };
     // Change nothing; the key continues unchanged.
     struct PassThrough {
-        bool operator==(const PassThrough &) const = default;
+        bool operator==(const PassThrough&) const = default;
     };
 
     std::variant<PassThrough, Replace> value;
@@ -55,12 +55,12 @@ struct KeystrokeAction {
         return {Replace{deleteCount, std::move(insert), passesKeyThrough}};
     }
     bool isPassThrough() const { return std::holds_alternative<PassThrough>(value); }
-    const Replace *asReplace() const { return std::get_if<Replace>(&value); }
+    const Replace* asReplace() const { return std::get_if<Replace>(&value); }
 
     // The strokes that carry the action out; `passesKeyThrough` is read from the action itself.
     std::vector<KeyStroke> keyStrokes(DeletionStyle deletion) const;
 
-    bool operator==(const KeystrokeAction &) const = default;
+    bool operator==(const KeystrokeAction&) const = default;
 };
 
 } // namespace brelin

@@ -31,7 +31,7 @@ struct Letter {
     }
     bool isVowel() const { return isVowelBase(base); }
 
-    bool operator==(const Letter &) const = default;
+    bool operator==(const Letter&) const = default;
 };
 
 using Letters = std::vector<Letter>;

@@ -20,7 +20,7 @@ struct ModifierChord {
     // Anything other than a modifier change happened (a key press, a mouse click).
     void interrupt();
 
-    bool operator==(const ModifierChord &) const = default;
+    bool operator==(const ModifierChord&) const = default;
 };
 
 } // namespace brelin

@@ -31,14 +31,14 @@ char32_t withoutMark(char32_t c) {
     }
 }
 
-bool matches(const Letter &letter, char32_t c) {
+bool matches(const Letter& letter, char32_t c) {
     if (letter.plain() == c)
         return true;
     return !letter.mark && withoutMark(c) == letter.base;
 }
 
-bool anyMatches(const Table &candidates, std::span<const Letter> letters, IndexRange nucleus) {
-    for (const std::u32string &candidate : candidates) {
+bool anyMatches(const Table& candidates, std::span<const Letter> letters, IndexRange nucleus) {
+    for (const std::u32string& candidate : candidates) {
         if (candidate.size() != nucleus.size())
             continue;
         bool all = true;
@@ -52,31 +52,31 @@ bool anyMatches(const Table &candidates, std::span<const Letter> letters, IndexR
 
 } // namespace
 
-const Table &initials() {
+const Table& initials() {
     static const Table table{U"",  U"b",  U"c", U"ch", U"d", U"đ",  U"g",   U"gh", U"gi", U"h",
                              U"k", U"kh", U"l", U"m",  U"n", U"ng", U"ngh", U"nh", U"p",  U"ph",
                              U"q", U"qu", U"r", U"s",  U"t", U"th", U"tr",  U"v",  U"x"};
     return table;
 }
 
-const Table &codas() {
+const Table& codas() {
     static const Table table{U"", U"c", U"ch", U"k", U"m", U"n", U"ng", U"nh", U"p", U"t"};
     return table;
 }
 
-const Table &stopCodas() {
+const Table& stopCodas() {
     static const Table table{U"c", U"ch", U"k", U"p", U"t"};
     return table;
 }
 
-const Table &closableNuclei() {
+const Table& closableNuclei() {
     static const Table table{U"a",  U"ă",  U"â",  U"e",  U"ê",  U"i",  U"o",  U"ô",
                              U"ơ",  U"u",  U"ư",  U"y",  U"iê", U"yê", U"oa", U"oă",
                              U"oe", U"oo", U"uâ", U"uê", U"uô", U"uy", U"ươ", U"uyê"};
     return table;
 }
 
-const Table &openNuclei() {
+const Table& openNuclei() {
     static const Table table{U"ai",  U"ao",  U"au",  U"ay",  U"âu",  U"ây",  U"eo",  U"êu",
                              U"ia",  U"iu",  U"oi",  U"ôi",  U"ơi",  U"ua",  U"ui",  U"uơ",
                              U"ưa",  U"ưi",  U"ưu",  U"iêu", U"yêu", U"oai", U"oay", U"oao",
@@ -84,7 +84,7 @@ const Table &openNuclei() {
     return table;
 }
 
-const Table &nuclei() {
+const Table& nuclei() {
     static const Table table = [] {
         Table all = closableNuclei();
         all.insert(openNuclei().begin(), openNuclei().end());

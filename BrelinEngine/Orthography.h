@@ -16,12 +16,12 @@ namespace Orthography {
 
 using Table = std::unordered_set<std::u32string>;
 
-const Table &initials();       // 29, the empty string included
-const Table &codas();          // 10, the empty string included
-const Table &stopCodas();      // 5
-const Table &closableNuclei(); // 24: may take a coda
-const Table &openNuclei();     // 32: end the syllable
-const Table &nuclei();         // the 56 of both
+const Table& initials();       // 29, the empty string included
+const Table& codas();          // 10, the empty string included
+const Table& stopCodas();      // 5
+const Table& closableNuclei(); // 24: may take a coda
+const Table& openNuclei();     // 32: end the syllable
+const Table& nuclei();         // the 56 of both
 
 // The position of the letter that carries the tone, or no value when there is no vowel.
 std::optional<std::size_t> toneCarrierIndex(std::span<const Letter> letters, bool usesModernPlacement);

@@ -7,8 +7,8 @@ namespace brelin {
 
 namespace {
 
-void appendVni(std::string_view text, std::string &out) {
-    const auto &table = VniWindowsTable::encoded();
+void appendVni(std::string_view text, std::string& out) {
+    const auto& table = VniWindowsTable::encoded();
     unicode::forEachGrapheme(text, [&](std::string_view character) {
         if (static_cast<unsigned char>(character[0]) < 0x80) {
             out += character;
@@ -30,7 +30,7 @@ void appendVni(std::string_view text, std::string &out) {
 
 } // namespace
 
-void appendEncoded(OutputEncoding encoding, std::string_view text, std::string &out) {
+void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out) {
     if (encoding == OutputEncoding::unicode || unicode::isAscii(text))
         out += text;
     else
@@ -44,10 +44,10 @@ std::string encode(OutputEncoding encoding, std::string_view text) {
     return out;
 }
 
-std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string> &fontNames) {
+std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames) {
     if (fontNames.empty())
         return std::nullopt;
-    for (const std::string &name : fontNames) {
+    for (const std::string& name : fontNames) {
         std::string lower = unicode::toLower(name);
         if (lower.starts_with("vni-") || lower.starts_with("vni "))
             return OutputEncoding::vniWindows;

@@ -24,10 +24,10 @@ template <> struct EnumCases<OutputEncoding> {
 // mark or a tone becomes its VNI form and everything else stays.
 std::string encode(OutputEncoding encoding, std::string_view text);
 // The same, appended to `out`.
-void appendEncoded(OutputEncoding encoding, std::string_view text, std::string &out);
+void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out);
 
 // VNI Windows when a font name begins with "vni-" or "vni " (any case), Unicode when names exist but
 // none does, no value for no names.
-std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string> &fontNames);
+std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames);
 
 } // namespace brelin

@@ -23,8 +23,8 @@ std::string capitalizedFirst(std::string_view text) {
 
 } // namespace
 
-ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::string>> &pairs) {
-    for (const auto &[rawKey, expansionText] : pairs) {
+ShortcutTable::ShortcutTable(const Pairs& pairs) {
+    for (const auto& [rawKey, expansionText] : pairs) {
         std::string key = unicode::nfc(withoutWhitespace(rawKey));
         if (key.empty() || expansionText.empty())
             continue;
@@ -34,7 +34,7 @@ ShortcutTable::ShortcutTable(const std::vector<std::pair<std::string, std::strin
 }
 
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
-                                                    const Calendar &calendar) const {
+                                                    const Calendar& calendar) const {
     if (exact.empty())
         return std::nullopt;
     std::string key = unicode::nfc(word);

@@ -10,26 +10,26 @@ std::string twoDigits(int n) {
     return (n <= 9 ? "0" : "") + std::to_string(n);
 }
 
-void replaceAll(std::string &text, std::string_view name, const std::string &value) {
+void replaceAll(std::string& text, std::string_view name, const std::string& value) {
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
         text.replace(at, name.size(), value);
 }
 
 } // namespace
 
-const std::array<std::string_view, 6> &names() {
+const std::array<std::string_view, 6>& names() {
     static const std::array<std::string_view, 6> all{"{date}", "{time}",  "{weekday}",
                                                      "{day}",  "{month}", "{year}"};
     return all;
 }
 
-const std::array<std::string_view, 7> &weekdayNames() {
+const std::array<std::string_view, 7>& weekdayNames() {
     static const std::array<std::string_view, 7> all{"Chủ nhật", "Thứ Hai", "Thứ Ba", "Thứ Tư",
                                                      "Thứ Năm",  "Thứ Sáu", "Thứ Bảy"};
     return all;
 }
 
-std::string expand(std::string_view text, Instant date, const Calendar &calendar) {
+std::string expand(std::string_view text, Instant date, const Calendar& calendar) {
     std::string out(text);
     if (text.find('{') == std::string_view::npos)
         return out;
@@ -44,7 +44,7 @@ std::string expand(std::string_view text, Instant date, const Calendar &calendar
         {"{month}", twoDigits(month)},
         {"{year}", std::to_string(year)},
     };
-    for (const auto &[name, value] : values)
+    for (const auto& [name, value] : values)
         replaceAll(out, name, value);
     return out;
 }

@@ -15,7 +15,7 @@ struct IndexRange {
     std::size_t size() const { return upper - lower; }
     bool isEmpty() const { return lower == upper; }
     bool contains(std::size_t i) const { return i >= lower && i < upper; }
-    bool operator==(const IndexRange &) const = default;
+    bool operator==(const IndexRange&) const = default;
 };
 
 // The split of a letter sequence into initial consonants, nucleus (the first vowel run) and coda.
@@ -30,7 +30,7 @@ struct SyllableShape {
     // Whether the vowel at `vowelIndex` is the glide of an initial "qu" or "gi".
     static bool startsWithGlideInitial(std::span<const Letter> letters, std::size_t vowelIndex);
 
-    bool operator==(const SyllableShape &) const = default;
+    bool operator==(const SyllableShape&) const = default;
 };
 
 } // namespace brelin

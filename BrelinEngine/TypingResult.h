@@ -12,11 +12,11 @@ struct TypingResult {
     struct Commit {
         std::string text;
         bool consumesKey = false;
-        bool operator==(const Commit &) const = default;
+        bool operator==(const Commit&) const = default;
     };
     // The key went into the word, which stays open.
     struct Composing {
-        bool operator==(const Composing &) const = default;
+        bool operator==(const Composing&) const = default;
     };
 
     std::variant<Commit, Composing> value;
@@ -25,10 +25,10 @@ struct TypingResult {
         return {Commit{std::move(text), consumesKey}};
     }
     static TypingResult composing() { return {Composing{}}; }
-    const Commit *asCommit() const { return std::get_if<Commit>(&value); }
+    const Commit* asCommit() const { return std::get_if<Commit>(&value); }
     bool isComposing() const { return std::holds_alternative<Composing>(value); }
 
-    bool operator==(const TypingResult &) const = default;
+    bool operator==(const TypingResult&) const = default;
 };
 
 } // namespace brelin

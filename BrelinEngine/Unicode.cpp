@@ -17,7 +17,7 @@ namespace {
 constexpr char32_t replacementCharacter = 0xFFFD;
 
 // Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
-char32_t nextScalar(std::string_view text, std::size_t &i) {
+char32_t nextScalar(std::string_view text, std::size_t& i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
         ++i;
@@ -25,7 +25,7 @@ char32_t nextScalar(std::string_view text, std::size_t &i) {
     }
     int32_t offset = static_cast<int32_t>(i);
     UChar32 c = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t *>(text.data()), offset, static_cast<int32_t>(text.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), c);
     i = static_cast<std::size_t>(offset);
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
@@ -50,7 +50,7 @@ bool isSimpleText(std::string_view text) {
     return true;
 }
 
-void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
+void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
@@ -61,7 +61,7 @@ void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::
     }
 }
 
-icu::BreakIterator &characterBreaks() {
+icu::BreakIterator& characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> made(
@@ -71,11 +71,30 @@ icu::BreakIterator &characterBreaks() {
     return *iterator;
 }
 
-void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
+std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
     UErrorCode status = U_ZERO_ERROR;
     UText utext = UTEXT_INITIALIZER;
     utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator &breaks = characterBreaks();
+    icu::BreakIterator& breaks = characterBreaks();
+    breaks.setText(&utext, status);
+    std::size_t end = text.size();
+    if (U_SUCCESS(status)) {
+        int32_t next = breaks.following(static_cast<int32_t>(start));
+        if (next != icu::BreakIterator::DONE)
+            end = static_cast<std::size_t>(next);
+    }
+    UText empty = UTEXT_INITIALIZER;
+    utext_openUTF8(&empty, "", 0, &status);
+    breaks.setText(&empty, status);
+    utext_close(&utext);
+    return end;
+}
+
+void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    icu::BreakIterator& breaks = characterBreaks();
     breaks.setText(&utext, status);
     if (U_FAILURE(status)) {
         utext_close(&utext);
@@ -93,7 +112,7 @@ void forEachComplexGrapheme(std::string_view text, const std::function<void(std:
     utext_close(&utext);
 }
 
-std::string normalize(const icu::Normalizer2 *normalizer, std::string_view text) {
+std::string normalize(const icu::Normalizer2* normalizer, std::string_view text) {
     if (normalizer == nullptr)
         return std::string(text);
     std::string out;
@@ -105,25 +124,25 @@ std::string normalize(const icu::Normalizer2 *normalizer, std::string_view text)
     return U_SUCCESS(status) ? out : std::string(text);
 }
 
-const icu::Normalizer2 *nfcInstance() {
+const icu::Normalizer2* nfcInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFCInstance(status);
 }
 
-const icu::Normalizer2 *nfdInstance() {
+const icu::Normalizer2* nfdInstance() {
     UErrorCode status = U_ZERO_ERROR;
     return icu::Normalizer2::getNFDInstance(status);
 }
 
-UCaseMap *rootCaseMap() {
-    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap *)> map = [] {
+UCaseMap* rootCaseMap() {
+    thread_local std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map = [] {
         UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<UCaseMap, void (*)(UCaseMap *)>(ucasemap_open("", 0, &status), ucasemap_close);
+        return std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>(ucasemap_open("", 0, &status), ucasemap_close);
     }();
     return map.get();
 }
 
-using CaseFunction = int32_t (*)(const UCaseMap *, char *, int32_t, const char *, int32_t, UErrorCode *);
+using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
 
 std::string mapCase(std::string_view text, CaseFunction function) {
     std::string out(text.size() + 8, '\0');
@@ -173,7 +192,7 @@ std::u32string scalars(std::string_view text) {
     return out;
 }
 
-void appendScalar(std::string &out, char32_t c) {
+void appendScalar(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -220,7 +239,7 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -229,7 +248,7 @@ bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
         }
         int32_t offset = static_cast<int32_t>(i);
         UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const uint8_t *>(bytes.data()), offset, static_cast<int32_t>(bytes.size()),
+        U8_NEXT(reinterpret_cast<const uint8_t*>(bytes.data()), offset, static_cast<int32_t>(bytes.size()),
                 c);
         if (c < 0) {
             if (errorOffset != nullptr)
@@ -243,7 +262,25 @@ bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset) {
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit) {
+std::size_t nextGraphemeEnd(std::string_view text, std::size_t start) {
+    if (start >= text.size())
+        return text.size();
+    std::size_t end = start;
+    char32_t c = nextScalar(text, end);
+    if (c == U'\r')
+        return (end < text.size() && text[end] == '\n') ? end + 1 : end;
+    if (c == replacementCharacter || !standsAlone(c))
+        return complexGraphemeEnd(text, start);
+    if (end == text.size())
+        return end;
+    std::size_t after = end;
+    char32_t next = nextScalar(text, after);
+    if (next != replacementCharacter && standsAlone(next))
+        return end;
+    return complexGraphemeEnd(text, start);
+}
+
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     if (isSimpleText(text))
         forEachSimpleGrapheme(text, visit);
     else
@@ -270,19 +307,7 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string_view firstGrapheme(std::string_view text) {
-    if (text.empty())
-        return text;
-    if (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '\r' &&
-        (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80))
-        return text.substr(0, 1);
-    std::string_view first;
-    bool found = false;
-    forEachGrapheme(text, [&](std::string_view g) {
-        if (!found)
-            first = g;
-        found = true;
-    });
-    return first;
+    return text.substr(0, nextGraphemeEnd(text, 0));
 }
 
 std::string_view lastGrapheme(std::string_view text) {
@@ -292,15 +317,10 @@ std::string_view lastGrapheme(std::string_view text) {
 }
 
 std::string_view dropFirstGraphemes(std::string_view text, std::size_t count) {
-    if (count == 0)
-        return text;
-    std::size_t seen = 0;
-    std::size_t cut = text.size();
-    forEachGrapheme(text, [&](std::string_view g) {
-        if (++seen == count)
-            cut = static_cast<std::size_t>(g.data() + g.size() - text.data());
-    });
-    return seen < count ? text.substr(text.size()) : text.substr(cut);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count && at < text.size(); ++i)
+        at = nextGraphemeEnd(text, at);
+    return text.substr(at);
 }
 
 std::string_view dropLastGrapheme(std::string_view text) {
@@ -331,7 +351,7 @@ std::string nfd(std::string_view text) {
 bool isNfc(std::string_view text) {
     if (isAscii(text))
         return true;
-    const icu::Normalizer2 *normalizer = nfcInstance();
+    const icu::Normalizer2* normalizer = nfcInstance();
     if (normalizer == nullptr)
         return false;
     UErrorCode status = U_ZERO_ERROR;
@@ -353,7 +373,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 std::string toUpper(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char &c : out)
+        for (char& c : out)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         return out;
@@ -364,7 +384,7 @@ std::string toUpper(std::string_view text) {
 std::string toLower(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char &c : out)
+        for (char& c : out)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         return out;
@@ -436,6 +456,17 @@ bool isSymbol(std::string_view character) {
 }
 bool isUppercaseLetter(std::string_view character) {
     return isUppercaseLetter(firstScalar(character));
+}
+
+bool isLowercaseLetter(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) &&
+           u_isalpha(static_cast<UChar32>(c));
+}
+
+bool isLowercaseLetter(std::string_view character) {
+    return isLowercaseLetter(firstScalar(character));
 }
 
 std::u16string toUtf16(std::string_view text) {

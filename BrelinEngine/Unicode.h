@@ -21,7 +21,7 @@ char32_t firstScalar(std::string_view text);
 std::optional<char32_t> onlyScalar(std::string_view text);
 // The scalars of the text; ill-formed sequences become U+FFFD.
 std::u32string scalars(std::string_view text);
-void appendScalar(std::string &out, char32_t scalar);
+void appendScalar(std::string& out, char32_t scalar);
 std::string fromScalar(char32_t scalar);
 std::string fromScalars(std::u32string_view scalars);
 // The UTF-8 of the Latin-1 characters of `bytes`: each byte becomes the scalar with its number.
@@ -30,12 +30,14 @@ std::string fromLatin1(std::string_view bytes);
 bool isAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
 // of the first byte that is not.
-bool isValidUtf8(std::string_view bytes, std::size_t *errorOffset = nullptr);
+bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
+// The end of the character that starts at byte offset `start` (which must start one).
+std::size_t nextGraphemeEnd(std::string_view text, std::size_t start);
 // Calls `visit` with each character of the text, in order, as a view into it.
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)> &visit);
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit);
 std::vector<std::string_view> graphemes(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 std::string_view firstGrapheme(std::string_view text);
@@ -70,6 +72,7 @@ bool isWhitespace(char32_t scalar);
 bool isPunctuation(char32_t scalar);
 bool isSymbol(char32_t scalar);
 bool isUppercaseLetter(char32_t scalar);
+bool isLowercaseLetter(char32_t scalar);
 
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);
@@ -77,6 +80,7 @@ bool isWhitespace(std::string_view character);
 bool isPunctuation(std::string_view character);
 bool isSymbol(std::string_view character);
 bool isUppercaseLetter(std::string_view character);
+bool isLowercaseLetter(std::string_view character);
 
 inline bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';

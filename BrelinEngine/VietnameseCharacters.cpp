@@ -10,7 +10,7 @@ namespace brelin::VietnameseCharacters {
 namespace {
 
 // The composition rule itself, without any table.
-std::string composeSlowly(const Letter &letter, std::optional<Tone> tone) {
+std::string composeSlowly(const Letter& letter, std::optional<Tone> tone) {
     std::string piece = unicode::fromScalar(letter.plain());
     if (tone)
         unicode::appendScalar(piece, combiningCharacter(*tone));
@@ -27,7 +27,7 @@ std::size_t variantIndex(std::optional<Mark> mark, std::optional<Tone> tone, boo
     return (m * toneChoices + t) * 2 + (upper ? 1 : 0);
 }
 
-const std::vector<std::string> &composedTable() {
+const std::vector<std::string>& composedTable() {
     static const std::vector<std::string> table = [] {
         std::vector<std::string> all(26 * variants);
         for (char32_t base = U'a'; base <= U'z'; ++base)
@@ -50,7 +50,7 @@ const std::vector<std::string> &composedTable() {
 
 } // namespace
 
-const std::array<std::optional<Tone>, 6> &tones() {
+const std::array<std::optional<Tone>, 6>& tones() {
     static const std::array<std::optional<Tone>, 6> choices{std::nullopt, Tone::acute, Tone::grave,
                                                             Tone::hook,   Tone::tilde, Tone::dot};
     return choices;
@@ -78,7 +78,7 @@ std::span<const Mark> markableBases(char32_t base) {
     }
 }
 
-void appendComposed(std::string &out, const Letter &letter, std::optional<Tone> tone) {
+void appendComposed(std::string& out, const Letter& letter, std::optional<Tone> tone) {
     if (letter.base >= U'a' && letter.base <= U'z')
         out += composedTable()[(letter.base - U'a') * variants +
                                variantIndex(letter.mark, tone, letter.isUppercase)];
@@ -86,13 +86,13 @@ void appendComposed(std::string &out, const Letter &letter, std::optional<Tone> 
         out += composeSlowly(letter, tone);
 }
 
-std::string compose(const Letter &letter, std::optional<Tone> tone) {
+std::string compose(const Letter& letter, std::optional<Tone> tone) {
     std::string out;
     appendComposed(out, letter, tone);
     return out;
 }
 
-const std::unordered_map<char32_t, Parsed> &parsed() {
+const std::unordered_map<char32_t, Parsed>& parsed() {
     static const std::unordered_map<char32_t, Parsed> table = [] {
         std::unordered_map<char32_t, Parsed> all;
         for (char32_t base = U'a'; base <= U'z'; ++base) {
@@ -114,7 +114,7 @@ const std::unordered_map<char32_t, Parsed> &parsed() {
 }
 
 std::optional<Parsed> parse(char32_t scalar) {
-    const auto &table = parsed();
+    const auto& table = parsed();
     auto found = table.find(scalar);
     if (found == table.end())
         return std::nullopt;

@@ -8,19 +8,19 @@ namespace brelin {
 
 namespace {
 
-bool sameLetter(const Letter &typed, const Letter &entry) {
+bool sameLetter(const Letter& typed, const Letter& entry) {
     return typed.base == entry.base && typed.mark == entry.mark;
 }
 
 // An unmarked typed letter may still receive the entry's mark; a marked one must already have it.
-bool canBecomeLetter(const Letter &typed, const Letter &entry) {
+bool canBecomeLetter(const Letter& typed, const Letter& entry) {
     return typed.base == entry.base && (!typed.mark || typed.mark == entry.mark);
 }
 
 } // namespace
 
-VietnameseWordList::VietnameseWordList(const std::vector<std::string> &texts) {
-    for (const std::string &word : WordListNormalization::words(texts))
+VietnameseWordList::VietnameseWordList(const std::vector<std::string>& texts) {
+    for (const std::string& word : WordListNormalization::words(texts))
         if (auto entry = parseWord(word))
             entries.push_back(std::move(*entry));
 }
@@ -46,7 +46,7 @@ std::optional<VietnameseWordList::Entry> VietnameseWordList::parseWord(std::stri
 }
 
 bool VietnameseWordList::contains(std::span<const Letter> letters, std::optional<Tone> tone) const {
-    for (const Entry &entry : entries) {
+    for (const Entry& entry : entries) {
         if (entry.letters.size() != letters.size() || entry.tone != tone)
             continue;
         bool all = true;
@@ -59,7 +59,7 @@ bool VietnameseWordList::contains(std::span<const Letter> letters, std::optional
 }
 
 bool VietnameseWordList::canBecome(std::span<const Letter> letters, std::optional<Tone> tone) const {
-    for (const Entry &entry : entries) {
+    for (const Entry& entry : entries) {
         if (entry.letters.size() < letters.size())
             continue;
         if (tone && tone != entry.tone)

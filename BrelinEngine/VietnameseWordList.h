@@ -15,7 +15,7 @@ struct VietnameseWordList {
     struct Entry {
         Letters letters;
         std::optional<Tone> tone;
-        bool operator==(const Entry &) const = default;
+        bool operator==(const Entry&) const = default;
     };
 
     std::vector<Entry> entries;
@@ -23,7 +23,7 @@ struct VietnameseWordList {
     VietnameseWordList() = default;
     // Normalises the texts and keeps, in order, the words that parse as Vietnamese letters with at
     // most one tone.
-    explicit VietnameseWordList(const std::vector<std::string> &texts);
+    explicit VietnameseWordList(const std::vector<std::string>& texts);
 
     bool isEmpty() const { return entries.empty(); }
     // The typed word, letter for letter and with its tone, is one of the entries (case ignored).
@@ -34,7 +34,7 @@ struct VietnameseWordList {
     // The entry for one normalised word, or no value when it does not parse.
     static std::optional<Entry> parseWord(std::string_view word);
 
-    bool operator==(const VietnameseWordList &) const = default;
+    bool operator==(const VietnameseWordList&) const = default;
 };
 
 } // namespace brelin

@@ -75,7 +75,7 @@ std::optional<std::string> lowercaseForm(char32_t base, std::optional<Mark> mark
 
 // Upper-casing works byte by byte: ASCII letters, and 0xE0–0xFF down by 0x20.
 std::string upperBytes(std::string lower) {
-    for (char &c : lower) {
+    for (char& c : lower) {
         auto b = static_cast<unsigned char>(c);
         if (b >= 'a' && b <= 'z')
             c = static_cast<char>(b - 0x20);
@@ -87,7 +87,7 @@ std::string upperBytes(std::string lower) {
 
 } // namespace
 
-const std::unordered_map<char32_t, std::string> &encoded() {
+const std::unordered_map<char32_t, std::string>& encoded() {
     static const std::unordered_map<char32_t, std::string> table = [] {
         static const std::array<std::pair<char32_t, std::optional<Mark>>, 13> forms{{
             {U'a', std::nullopt},
@@ -105,7 +105,7 @@ const std::unordered_map<char32_t, std::string> &encoded() {
             {U'd', Mark::stroke},
         }};
         std::unordered_map<char32_t, std::string> all;
-        for (const auto &[base, mark] : forms)
+        for (const auto& [base, mark] : forms)
             for (std::optional<Tone> tone : VietnameseCharacters::tones()) {
                 std::optional<std::string> lower = lowercaseForm(base, mark, tone);
                 if (!lower)

@@ -4,9 +4,9 @@
 
 namespace brelin::WordListNormalization {
 
-std::vector<std::string> words(const std::vector<std::string> &texts) {
+std::vector<std::string> words(const std::vector<std::string>& texts) {
     std::vector<std::string> out;
-    for (const std::string &text : texts) {
+    for (const std::string& text : texts) {
         std::string word;
         unicode::forEachGrapheme(unicode::toLower(unicode::nfc(text)), [&](std::string_view c) {
             if (unicode::isWhitespace(c)) {

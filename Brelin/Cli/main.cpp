@@ -2,20 +2,20 @@
 
 #include <iostream>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     using namespace brelin::cli;
     CLI::App app{"Brelin: type Vietnamese with Telex or VNI, and convert Vietnamese text between encodings."};
     app.require_subcommand(0, 1);
     int status = exitSuccess;
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp &e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
-    } catch (const CLI::CallForAllHelp &e) {
+    } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
-    } catch (const CLI::CallForVersion &e) {
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
-    } catch (const CLI::ParseError &e) {
+    } catch (const CLI::ParseError& e) {
         std::cerr << "brelin: " << e.what() << "\nRun with --help for more information.\n";
         return exitUsage;
     }

@@ -12,7 +12,7 @@ namespace brelin::testing {
 
 namespace {
 
-void readSome(int &fd, std::string &into) {
+void readSome(int& fd, std::string& into) {
     char buffer[65536];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
@@ -25,8 +25,8 @@ void readSome(int &fd, std::string &into) {
 
 } // namespace
 
-RunResult runBrelin(const std::vector<std::string> &args, std::string_view input,
-                    const std::vector<std::pair<std::string, std::string>> &environment) {
+RunResult runBrelin(const std::vector<std::string>& args, std::string_view input,
+                    const std::vector<std::pair<std::string, std::string>>& environment) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         return {};
@@ -37,11 +37,11 @@ RunResult runBrelin(const std::vector<std::string> &args, std::string_view input
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        for (const auto &[name, value] : environment)
+        for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char *> argv{const_cast<char *>(BRELIN_BINARY)};
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
+        std::vector<char*> argv{const_cast<char*>(BRELIN_BINARY)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(BRELIN_BINARY, argv.data());
         _exit(127);

@@ -15,7 +15,7 @@ struct RunResult {
 
 // Runs the built brelin program with the arguments, feeding `input` on standard input, with the
 // extra environment variables set; waits for it and collects both output streams.
-RunResult runBrelin(const std::vector<std::string> &args, std::string_view input = {},
-                    const std::vector<std::pair<std::string, std::string>> &environment = {});
+RunResult runBrelin(const std::vector<std::string>& args, std::string_view input = {},
+                    const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 } // namespace brelin::testing

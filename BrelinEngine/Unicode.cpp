@@ -260,6 +260,47 @@ bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
     return true;
 }
 
+namespace {
+
+char16_t codeUnit(std::string_view bytes, std::size_t i, bool bigEndian) {
+    auto first = static_cast<unsigned char>(bytes[i]);
+    auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+}
+
+bool isLeadSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isTrailSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char16_t unit = codeUnit(bytes, i, bigEndian);
+        if (isTrailSurrogate(unit))
+            return std::nullopt;
+        if (!isLeadSurrogate(unit)) {
+            appendScalar(out, unit);
+            continue;
+        }
+        if (i + 3 >= bytes.size())
+            return std::nullopt;
+        char16_t trail = codeUnit(bytes, i + 2, bigEndian);
+        if (!isTrailSurrogate(trail))
+            return std::nullopt;
+        appendScalar(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (trail - 0xDC00));
+        i += 2;
+    }
+    return out;
+}
+
 // --- grapheme clusters ---------------------------------------------------------------------------
 
 std::size_t nextGraphemeEnd(std::string_view text, std::size_t start) {
@@ -508,6 +549,22 @@ std::size_t utf16Length(std::string_view text) {
     for (std::size_t i = 0; i < text.size();)
         length += nextScalar(text, i) >= 0x10000 ? 2 : 1;
     return length;
+}
+
+bool isBlank(std::string_view text) {
+    bool blank = true;
+    forEachGrapheme(text, [&](std::string_view character) { blank = blank && isWhitespace(character); });
+    return blank;
+}
+
+std::string removingWhitespace(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    forEachGrapheme(text, [&](std::string_view character) {
+        if (!isWhitespace(character))
+            out += character;
+    });
+    return out;
 }
 
 } // namespace brelin::unicode

@@ -31,6 +31,9 @@ bool isAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
 // of the first byte that is not.
 bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
+// The UTF-8 of UTF-16 code units read from `bytes` in the given byte order; no value for an odd
+// number of bytes or an unpaired surrogate.
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
@@ -81,6 +84,11 @@ bool isPunctuation(std::string_view character);
 bool isSymbol(std::string_view character);
 bool isUppercaseLetter(std::string_view character);
 bool isLowercaseLetter(std::string_view character);
+
+// True when the text is empty or every character of it is white space.
+bool isBlank(std::string_view text);
+// The text without any of its white-space characters.
+std::string removingWhitespace(std::string_view text);
 
 inline bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';

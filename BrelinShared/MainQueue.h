@@ -56,4 +56,9 @@ class MainQueue {
     virtual bool isMainThread() const = 0;
 };
 
+// The program's main queue, installed once by the backend before anything uses the shared
+// preferences; null while none is installed (command-line tools run everything on one thread).
+void installMainQueue(std::shared_ptr<MainQueue> queue);
+std::shared_ptr<MainQueue> installedMainQueue();
+
 } // namespace brelin

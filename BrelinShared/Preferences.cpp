@@ -1,0 +1,334 @@
+#include "BrelinShared/Preferences.h"
+
+#include "BrelinShared/BrelinIdentity.h"
+#include "BrelinShared/JsonList.h"
+#include "BrelinShared/SettingsBackup.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace brelin {
+namespace {
+
+using Key = Preferences::Key;
+
+std::string_view stored(Key key) {
+    return rawValue(key);
+}
+
+// A stored dictionary whose values are all strings; one value of another kind discards it all.
+std::map<std::string, std::string> stringMap(const std::optional<PropertyList::Dictionary> &entries) {
+    std::map<std::string, std::string> result;
+    if (!entries)
+        return result;
+    for (const auto &[key, value] : *entries) {
+        if (!value.string())
+            return {};
+        result.emplace(key, *value.string());
+    }
+    return result;
+}
+
+template <typename Choice>
+std::map<std::string, Choice> choices(const std::optional<PropertyList::Dictionary> &entries) {
+    std::map<std::string, Choice> result;
+    for (const auto &[application, raw] : stringMap(entries))
+        if (auto choice = fromRawValue<Choice>(raw); choice && *choice != Choice::automatic)
+            result.emplace(application, *choice);
+    return result;
+}
+
+template <typename Choice> PropertyList storedChoices(const std::map<std::string, Choice> &choices) {
+    PropertyList::Dictionary entries;
+    for (const auto &[application, choice] : choices)
+        if (choice != Choice::automatic)
+            entries.emplace(application, std::string(rawValue(choice)));
+    return PropertyList(std::move(entries));
+}
+
+PropertyList::Data bytes(const std::string &text) {
+    return PropertyList::Data(text.begin(), text.end());
+}
+
+template <typename Record> std::vector<Record> decodedList(const std::optional<PropertyList::Data> &data) {
+    if (!data)
+        return {};
+    return decodeJsonList<Record>(std::span<const std::uint8_t>(*data)).value_or(std::vector<Record>{});
+}
+
+ChordModifiers chord(std::int64_t raw, ChordModifiers otherwise) {
+    if (raw == 0)
+        return ChordModifiers{};
+    for (ChordModifiers selectable : ChordModifiers::selectableChords())
+        if (selectable.rawValue == raw)
+            return selectable;
+    return otherwise;
+}
+
+} // namespace
+
+std::string_view EnumCases<Preferences::Key>::rawValue(Key key) {
+    static constexpr std::array<std::string_view, 25> names{
+        "inputMethod",
+        "checksSpelling",
+        "usesModernTonePlacement",
+        "expandsShortcuts",
+        "shortcuts",
+        "keptWords",
+        "literalWords",
+        "convertsStandaloneW",
+        "strokesOnlyAdjacentD",
+        "cancelsMarkOnRepeat",
+        "bracketsTypeHornedVowels",
+        "capitalizesSentences",
+        "showsModeSwitchNotice",
+        "typesVietnamese",
+        "restoresKeysOnEscape",
+        "modeSwitchChord",
+        "methodSwitchChord",
+        "baseTypesVietnamese",
+        "remembersModePerApplication",
+        "prefersEnglishInDeveloperTools",
+        "modeByApplication",
+        "rememberedModeByApplication",
+        "outputEncoding",
+        "detectsEncodingFromFont",
+        "encodingByApplication",
+    };
+    return names[static_cast<std::size_t>(key)];
+}
+
+const std::vector<std::pair<Key, PropertyList>> &Preferences::registeredDefaults() {
+    static const std::vector<std::pair<Key, PropertyList>> defaults{
+        {Key::method, "telex"},
+        {Key::checksSpelling, true},
+        {Key::usesModernTonePlacement, false},
+        {Key::expandsShortcuts, true},
+        {Key::convertsStandaloneW, true},
+        {Key::strokesOnlyAdjacentD, false},
+        {Key::cancelsMarkOnRepeat, true},
+        {Key::bracketsTypeHornedVowels, false},
+        {Key::capitalizesSentences, false},
+        {Key::showsModeSwitchNotice, true},
+        {Key::typesVietnamese, true},
+        {Key::restoresKeysOnEscape, true},
+        {Key::modeSwitchChord, defaultModeSwitchChord.rawValue},
+        {Key::methodSwitchChord, 0},
+        {Key::remembersModePerApplication, false},
+        {Key::prefersEnglishInDeveloperTools, false},
+        {Key::defaultEncoding, "unicode"},
+        {Key::detectsEncodingFromFont, true},
+    };
+    return defaults;
+}
+
+Preferences::Preferences(std::shared_ptr<DefaultsDatabase> defaults) : defaults_(std::move(defaults)) {
+    PropertyList::Dictionary registered;
+    for (const auto &[key, value] : registeredDefaults())
+        registered.emplace(stored(key), value);
+    defaults_->registerDefaults(registered);
+}
+
+Preferences &Preferences::shared() {
+    static Preferences preferences(std::make_shared<DefaultsDatabase>(
+        *DefaultsDatabase::suiteFile(BrelinIdentity::preferencesSuite), installedMainQueue()));
+    return preferences;
+}
+
+// MARK: Plain values
+
+bool Preferences::flag(Key key) const {
+    return defaults_->boolean(stored(key));
+}
+
+void Preferences::setFlag(Key key, bool value) {
+    (void)defaults_->set(stored(key), value);
+}
+
+bool Preferences::baseTypesVietnamese() const {
+    std::optional<PropertyList> value = defaults_->object(stored(Key::baseTypesVietnamese));
+    if (value && value->boolean())
+        return *value->boolean();
+    return typesVietnamese();
+}
+
+InputMethod Preferences::method() const {
+    return defaults_->string(stored(Key::method)) == "vni" ? InputMethod::vni : InputMethod::telex;
+}
+
+void Preferences::setMethod(InputMethod method) {
+    (void)defaults_->set(stored(Key::method), rawValue(method));
+}
+
+OutputEncoding Preferences::defaultEncoding() const {
+    return defaults_->string(stored(Key::defaultEncoding)) == "vniWindows" ? OutputEncoding::vniWindows
+                                                                           : OutputEncoding::unicode;
+}
+
+void Preferences::setDefaultEncoding(OutputEncoding encoding) {
+    (void)defaults_->set(stored(Key::defaultEncoding), rawValue(encoding));
+}
+
+ChordModifiers Preferences::modeSwitchChord() const {
+    return chord(defaults_->integer(stored(Key::modeSwitchChord)), defaultModeSwitchChord);
+}
+
+void Preferences::setModeSwitchChord(ChordModifiers chord) {
+    (void)defaults_->set(stored(Key::modeSwitchChord), chord.rawValue);
+}
+
+ChordModifiers Preferences::methodSwitchChord() const {
+    return chord(defaults_->integer(stored(Key::methodSwitchChord)), ChordModifiers{});
+}
+
+void Preferences::setMethodSwitchChord(ChordModifiers chord) {
+    (void)defaults_->set(stored(Key::methodSwitchChord), chord.rawValue);
+}
+
+// MARK: Lists
+
+std::vector<Shortcut> Preferences::shortcuts() const {
+    return decodedList<Shortcut>(defaults_->data(stored(Key::shortcuts)));
+}
+
+void Preferences::setShortcuts(const std::vector<Shortcut> &shortcuts) {
+    (void)defaults_->set(stored(Key::shortcuts), bytes(encodeJsonList(shortcuts)));
+}
+
+std::vector<DictionaryWord> Preferences::words(Key key) const {
+    return decodedList<DictionaryWord>(defaults_->data(stored(key)));
+}
+
+void Preferences::storeWords(const std::vector<DictionaryWord> &words, Key key) {
+    (void)defaults_->set(stored(key), bytes(encodeJsonList(words)));
+}
+
+// MARK: Per-application dictionaries
+
+std::map<std::string, ModeChoice> Preferences::modeChoices() const {
+    return choices<ModeChoice>(defaults_->dictionary(stored(Key::modeChoices)));
+}
+
+void Preferences::setModeChoices(const std::map<std::string, ModeChoice> &choices) {
+    (void)defaults_->set(stored(Key::modeChoices), storedChoices(choices));
+}
+
+std::map<std::string, EncodingChoice> Preferences::encodingChoices() const {
+    return choices<EncodingChoice>(defaults_->dictionary(stored(Key::encodingChoices)));
+}
+
+void Preferences::setEncodingChoices(const std::map<std::string, EncodingChoice> &choices) {
+    (void)defaults_->set(stored(Key::encodingChoices), storedChoices(choices));
+}
+
+std::map<std::string, bool> Preferences::rememberedModes() const {
+    std::map<std::string, bool> result;
+    std::optional<PropertyList::Dictionary> entries = defaults_->dictionary(stored(Key::rememberedModes));
+    if (!entries)
+        return result;
+    for (const auto &[application, value] : *entries) {
+        if (!value.boolean())
+            return {};
+        result.emplace(application, *value.boolean());
+    }
+    return result;
+}
+
+void Preferences::setRememberedModes(const std::map<std::string, bool> &modes) {
+    PropertyList::Dictionary entries;
+    for (const auto &[application, mode] : modes)
+        entries.emplace(application, mode);
+    (void)defaults_->set(stored(Key::rememberedModes), std::move(entries));
+}
+
+// MARK: What is built from the settings
+
+ShortcutTable Preferences::shortcutTable() const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Shortcut &shortcut : shortcuts())
+        pairs.emplace_back(shortcut.key, shortcut.expansion);
+    return ShortcutTable(pairs);
+}
+
+Configuration Preferences::configuration() const {
+    auto texts = [](const std::vector<DictionaryWord> &words) {
+        std::vector<std::string> result;
+        for (const DictionaryWord &word : words)
+            result.push_back(word.text);
+        return result;
+    };
+    InputMethod method = this->method();
+    bool checksSpelling = this->checksSpelling();
+    bool usesModernTonePlacement = this->usesModernTonePlacement();
+    ShortcutTable shortcuts = expandsShortcuts() ? shortcutTable() : ShortcutTable();
+    VietnameseWordList keptWords(texts(this->keptWords()));
+    std::vector<std::string> literalWords = texts(this->literalWords());
+    bool convertsStandaloneW = this->convertsStandaloneW();
+    bool strokesOnlyAdjacentD = this->strokesOnlyAdjacentD();
+    bool cancelsMarkOnRepeat = this->cancelsMarkOnRepeat();
+    bool bracketsTypeHornedVowels = this->bracketsTypeHornedVowels();
+    bool capitalizesSentences = this->capitalizesSentences();
+    return Configuration(method, checksSpelling, usesModernTonePlacement, std::move(shortcuts),
+                         std::move(keptWords), literalWords, convertsStandaloneW, strokesOnlyAdjacentD,
+                         cancelsMarkOnRepeat, bracketsTypeHornedVowels, capitalizesSentences);
+}
+
+ApplicationModePolicy Preferences::applicationModePolicy() const {
+    ApplicationModePolicy policy;
+    policy.baseTypesVietnamese = baseTypesVietnamese();
+    policy.remembersPerApplication = remembersModePerApplication();
+    policy.prefersEnglishInDeveloperTools = prefersEnglishInDeveloperTools();
+    policy.choices = modeChoices();
+    policy.rememberedModes = rememberedModes();
+    return policy;
+}
+
+EncodingPolicy Preferences::encodingPolicy() const {
+    EncodingPolicy policy;
+    policy.defaultEncoding = defaultEncoding();
+    policy.detectsFromFont = detectsEncodingFromFont();
+    policy.choices = encodingChoices();
+    return policy;
+}
+
+// MARK: Operations
+
+void Preferences::store(const ApplicationModePolicy &policy) {
+    if (policy.baseTypesVietnamese != baseTypesVietnamese())
+        setBaseTypesVietnamese(policy.baseTypesVietnamese);
+    if (policy.rememberedModes != rememberedModes())
+        setRememberedModes(policy.rememberedModes);
+}
+
+void Preferences::storeBaseModeIfMissing() {
+    if (!defaults_->storedObject(stored(Key::baseTypesVietnamese)))
+        setBaseTypesVietnamese(typesVietnamese());
+}
+
+DefaultsDatabase::Observation Preferences::observeChanges(std::function<void()> handler) const {
+    return defaults_->observeChanges(std::move(handler));
+}
+
+std::expected<PropertyList::Data, SettingsBackupWriteError> Preferences::backupData() const {
+    PropertyList::Dictionary settings;
+    for (Key key : SettingsBackup::backedUpKeys())
+        if (std::optional<PropertyList> value = defaults_->object(stored(key)))
+            settings.emplace(stored(key), std::move(*value));
+    return SettingsBackup::encode(settings);
+}
+
+std::expected<void, SettingsBackupError> Preferences::restoreBackup(std::span<const std::uint8_t> bytes) {
+    auto settings = SettingsBackup::decode(bytes);
+    if (!settings)
+        return std::unexpected(settings.error());
+    for (Key key : SettingsBackup::backedUpKeys()) {
+        auto entry = settings->find(stored(key));
+        if (entry != settings->end())
+            (void)defaults_->set(stored(key), entry->second);
+        else
+            (void)defaults_->remove(stored(key));
+    }
+    return {};
+}
+
+} // namespace brelin

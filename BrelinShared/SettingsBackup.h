@@ -1,0 +1,36 @@
+#pragma once
+
+#include "BrelinShared/Preferences.h"
+#include "BrelinShared/PropertyList.h"
+#include "BrelinShared/SettingsBackupError.h"
+
+#include <cstdint>
+#include <expected>
+#include <set>
+#include <span>
+#include <vector>
+
+// The settings backup file: an XML property list {"format": the backup format of BrelinIdentity,
+// "version": 1, "settings": stored key → stored value}. Every value is checked before anything is
+// restored, so a file with one bad value changes nothing.
+namespace brelin::SettingsBackup {
+
+inline constexpr std::int64_t version = 1;
+
+// The kinds of value a setting may hold in a backup.
+enum class ValueKind { boolean, integer, string, shortcutList, wordList, stringMap, booleanMap };
+
+ValueKind valueKind(Preferences::Key key);
+
+// The current mode and the base mode: never saved, never restored.
+const std::set<Preferences::Key> &excludedKeys();
+// Every key but the excluded ones, in the order of the keys: 23 keys.
+const std::vector<Preferences::Key> &backedUpKeys();
+
+bool isValid(const PropertyList &value, ValueKind kind);
+
+std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary &settings);
+// The settings of a valid file, only those of backed-up keys.
+std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<const std::uint8_t> bytes);
+
+} // namespace brelin::SettingsBackup

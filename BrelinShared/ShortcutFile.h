@@ -1,0 +1,33 @@
+#pragma once
+
+// The plain-text exchange format of the shortcut list: one shortcut a line, the abbreviation, a tab
+// and the expansion, each escaped so that a line holds no raw tab but the separator and no raw line
+// break. Files written by hand may use a colon as the separator; lines beginning with "#" are
+// comments.
+
+#include "BrelinShared/Shortcut.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brelin::ShortcutFile {
+
+// The file text (UTF-8, every line ended by a line feed) of the records whose key and expansion are
+// both non-empty, in order.
+std::string serialize(const std::vector<Shortcut> &shortcuts);
+
+// The text of a file's bytes: UTF-16 in the byte order of a leading FF FE or FE FF mark, otherwise
+// UTF-8 (a leading UTF-8 mark is dropped); no value when the bytes do not decode.
+std::optional<std::string> text(std::string_view bytes);
+
+// The shortcuts read from the text, in file order, each with a fresh identifier. Lines that do not
+// fit are skipped; duplicate keys are all kept.
+std::vector<Shortcut> parse(std::string_view text);
+
+// The existing list with each imported shortcut applied in order: an existing record with exactly the
+// same key takes the imported expansion (keeping its id and place), otherwise the import is appended.
+std::vector<Shortcut> merge(const std::vector<Shortcut> &imported, std::vector<Shortcut> existing);
+
+} // namespace brelin::ShortcutFile

@@ -1,0 +1,245 @@
+#include "BrelinShared/DefaultsDatabase.h"
+#include "BrelinShared/ManualMainQueue.h"
+#include "tests/BrelinShared/TemporaryConfigFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace brelin {
+namespace {
+
+std::string contents(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path &path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder) {
+    std::vector<std::filesystem::path> result;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        result.push_back(entry.path());
+    std::ranges::sort(result);
+    return result;
+}
+
+class DefaultsDatabaseTest : public ::testing::Test {
+protected:
+    testing::TemporaryConfigFolder config;
+    std::filesystem::path file = *DefaultsDatabase::suiteFile("test.suite");
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+
+    std::shared_ptr<DefaultsDatabase> open() { return std::make_shared<DefaultsDatabase>(file, queue); }
+};
+
+TEST_F(DefaultsDatabaseTest, SuiteFileLivesInTheConfigFolder) {
+    EXPECT_EQ(file, config.path() / "brelin" / "test.suite.plist");
+    for (std::string_view bad : {"", ".", "..", "../escape", "a/b", ".hidden"})
+        EXPECT_FALSE(DefaultsDatabase::suiteFile(bad).has_value()) << bad;
+}
+
+TEST_F(DefaultsDatabaseTest, RegisteredDefaultsAreReadButNeverWritten) {
+    auto defaults = open();
+    defaults->registerDefaults({{"flag", true}, {"number", 7}, {"name", "telex"}});
+    EXPECT_TRUE(defaults->boolean("flag"));
+    EXPECT_EQ(defaults->integer("number"), 7);
+    EXPECT_EQ(defaults->string("name"), "telex");
+    EXPECT_FALSE(defaults->storedObject("flag").has_value());
+    EXPECT_FALSE(defaults->boolean("missing"));
+    EXPECT_EQ(defaults->integer("missing"), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(defaults->set("flag", false));
+    EXPECT_FALSE(defaults->boolean("flag"));
+    ASSERT_TRUE(defaults->remove("flag"));
+    EXPECT_TRUE(defaults->boolean("flag"));
+}
+
+TEST_F(DefaultsDatabaseTest, TypedReadsConvertLikeThePlatform) {
+    struct Case {
+        PropertyList stored;
+        bool boolean;
+        std::int64_t integer;
+    };
+    const Case cases[] = {
+        {true, true, 1},        {false, false, 0},     {3, true, 3},         {0, false, 0},
+        {-1, true, -1},         {2.9, true, 2},        {0.0, false, 0},      {"YES", true, 1},
+        {"true", true, 1},      {"1", true, 1},        {"12abc", true, 12},  {"no", false, 0},
+        {"", false, 0},         {"maybe", false, 0},   {PropertyList::Data{1}, false, 0},
+        {PropertyList::Array{true}, false, 0},
+    };
+    auto defaults = open();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(defaults->set("value", c.stored));
+        EXPECT_EQ(defaults->boolean("value"), c.boolean) << c.stored.kindName();
+        EXPECT_EQ(defaults->integer("value"), c.integer) << c.stored.kindName();
+    }
+    ASSERT_TRUE(defaults->set("value", 5));
+    EXPECT_FALSE(defaults->string("value").has_value());
+    EXPECT_FALSE(defaults->data("value").has_value());
+    EXPECT_FALSE(defaults->dictionary("value").has_value());
+}
+
+TEST_F(DefaultsDatabaseTest, WritesReachTheFileAtOnceReadableOnlyByTheUser) {
+    auto writer = open();
+    ASSERT_TRUE(writer->set("inputMethod", "vni"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    EXPECT_EQ(PropertyList::read(contents(file)),
+              PropertyList(PropertyList::Dictionary{{"inputMethod", "vni"}}));
+
+    // Another process writing the same suite is seen at the next read, and its values are kept
+    // when this one writes another key.
+    auto other = open();
+    EXPECT_EQ(other->string("inputMethod"), "vni");
+    ASSERT_TRUE(other->set("checksSpelling", false));
+    EXPECT_EQ(writer->storedObject("checksSpelling"), PropertyList(false));
+    ASSERT_TRUE(writer->set("typesVietnamese", true));
+    EXPECT_EQ(open()->storedValues().size(), 3u);
+}
+
+TEST_F(DefaultsDatabaseTest, AnUnparsableFileIsKeptAsideAndNeverOverwritten) {
+    const std::string garbage = "<plist><dict><key>shortcuts</key> this is not finished";
+    writeFile(file, garbage);
+    auto defaults = open();
+    EXPECT_TRUE(defaults->storedValues().empty());
+    ASSERT_TRUE(defaults->set("checksSpelling", false));
+
+    std::vector<std::filesystem::path> files = filesIn(config.settingsFolder());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], file);
+    EXPECT_TRUE(files[1].filename().string().starts_with("test.suite.plist.unreadable-")) << files[1];
+    EXPECT_EQ(contents(files[1]), garbage);
+    EXPECT_EQ(open()->storedObject("checksSpelling"), PropertyList(false));
+}
+
+TEST_F(DefaultsDatabaseTest, ValuesOfUnexpectedKindsAreKeptAndNothingIsRewrittenByReading) {
+    PropertyList::Dictionary odd{{"checksSpelling", "perhaps"}, {"modeSwitchChord", 2.5},
+                                 {"shortcuts", PropertyList::Array{1, 2}}};
+    const std::string bytes = [&] {
+        auto xml = PropertyList(odd).xml();
+        return std::string(xml.begin(), xml.end());
+    }();
+    writeFile(file, bytes);
+    auto defaults = open();
+    EXPECT_FALSE(defaults->boolean("checksSpelling"));
+    EXPECT_EQ(defaults->integer("modeSwitchChord"), 2);
+    EXPECT_FALSE(defaults->data("shortcuts").has_value());
+    EXPECT_EQ(contents(file), bytes);
+    EXPECT_EQ(filesIn(config.settingsFolder()).size(), 1u);
+
+    ASSERT_TRUE(defaults->set("inputMethod", "vni"));
+    odd.emplace("inputMethod", "vni");
+    EXPECT_EQ(PropertyList::read(contents(file)), PropertyList(odd));
+}
+
+TEST_F(DefaultsDatabaseTest, HandlersRunInOrderRightAfterAWriteOnTheMainThread) {
+    auto defaults = open();
+    std::string log;
+    auto first = defaults->observeChanges([&] {
+        log += "1";
+        // A handler that writes again: every handler sees that change too, before this round ends.
+        if (defaults->integer("count") == 1)
+            (void)defaults->set("count", 2);
+    });
+    DefaultsDatabase::Observation third;
+    auto second = defaults->observeChanges([&] {
+        log += "2";
+        third.cancel();
+    });
+    third = defaults->observeChanges([&] { log += "3"; });
+
+    ASSERT_TRUE(defaults->set("count", 1));
+    EXPECT_EQ(log, "1122");
+    EXPECT_EQ(defaults->integer("count"), 2);
+
+    log.clear();
+    second = {};
+    (void)defaults->remove("count");
+    EXPECT_EQ(log, "1");
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+TEST_F(DefaultsDatabaseTest, WritesFromOtherThreadsNotifyOnTheMainQueue) {
+    auto defaults = open();
+    int calls = 0;
+    bool onMain = false;
+    auto observation = defaults->observeChanges([&] {
+        ++calls;
+        onMain = queue->isMainThread();
+    });
+    std::thread([&] { (void)defaults->set("typesVietnamese", false); }).join();
+    EXPECT_EQ(calls, 0);
+    queue->runPending();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(onMain);
+}
+
+TEST_F(DefaultsDatabaseTest, ObservationEndsWithItsTokenEvenAfterTheDatabase) {
+    int calls = 0;
+    DefaultsDatabase::Observation survivor;
+    {
+        auto defaults = open();
+        {
+            auto observation = defaults->observeChanges([&] { ++calls; });
+        }
+        (void)defaults->set("a", 1);
+        survivor = defaults->observeChanges([&] { ++calls; });
+    }
+    EXPECT_EQ(calls, 0);
+    survivor.cancel();
+}
+
+// A writer killed at any moment leaves the old file or the new one, never a torn one.
+TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
+    auto payloadFor = [](std::int64_t counter) {
+        return PropertyList::Data(20000, static_cast<std::uint8_t>(counter % 251));
+    };
+    std::mt19937 random(20261216);
+    std::int64_t last = 0;
+    for (int round = 0; round < 60; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DefaultsDatabase writer(file);
+            for (std::int64_t counter = writer.integer("counter") + 1;; ++counter) {
+                (void)writer.set("payload", payloadFor(counter));
+                (void)writer.set("counter", counter);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        if (!std::filesystem::exists(file))
+            continue;
+        auto list = PropertyList::read(contents(file));
+        ASSERT_TRUE(list && list->dictionary()) << "round " << round;
+        const auto &values = *list->dictionary();
+        std::int64_t counter = values.contains("counter") ? *values.at("counter").integer() : 0;
+        EXPECT_GE(counter, last);
+        // The payload is written just before its counter: it belongs to that counter or the next.
+        const PropertyList::Data *payload = values.at("payload").data();
+        ASSERT_NE(payload, nullptr);
+        EXPECT_TRUE(*payload == payloadFor(counter) || *payload == payloadFor(counter + 1)) << "round " << round;
+        last = counter;
+    }
+    EXPECT_GT(last, 0);
+}
+
+} // namespace
+} // namespace brelin

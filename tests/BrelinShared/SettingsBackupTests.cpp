@@ -1,0 +1,157 @@
+#include "BrelinShared/SettingsBackup.h"
+
+#include "BrelinShared/BrelinIdentity.h"
+#include "tests/BrelinShared/PreferencesFixture.h"
+
+namespace brelin {
+namespace {
+
+using Key = Preferences::Key;
+using Map = PropertyList::Dictionary;
+using SettingsBackupTest = testing::PreferencesFixture;
+
+const std::string format(BrelinIdentity::settingsBackupFormat);
+
+PropertyList::Data file(Map top) {
+    return PropertyList(std::move(top)).xml();
+}
+
+PropertyList::Data backupWith(Map settings) {
+    return file({{"format", format}, {"version", 1}, {"settings", std::move(settings)}});
+}
+
+std::expected<Map, SettingsBackupError> decode(const PropertyList::Data &bytes) {
+    return SettingsBackup::decode(bytes);
+}
+
+TEST(SettingsBackup, BacksUpEveryKeyButTheModes) {
+    EXPECT_EQ(SettingsBackup::backedUpKeys().size(), 23u);
+    EXPECT_EQ(SettingsBackup::excludedKeys(), (std::set<Key>{Key::typesVietnamese, Key::baseTypesVietnamese}));
+    EXPECT_EQ(SettingsBackup::backedUpKeys().front(), Key::method);
+    EXPECT_EQ(SettingsBackup::backedUpKeys().back(), Key::encodingChoices);
+}
+
+TEST_F(SettingsBackupTest, AFreshStoreBacksUpTheSeventeenRegisteredSettings) {
+    auto bytes = preferences.backupData();
+    ASSERT_TRUE(bytes);
+    auto backup = PropertyList::read(*bytes);
+    ASSERT_TRUE(backup && backup->dictionary());
+    const Map &top = *backup->dictionary();
+    EXPECT_EQ(top.size(), 3u);
+    EXPECT_EQ(top.at("format"), PropertyList(format));
+    EXPECT_EQ(top.at("version"), PropertyList(1));
+
+    Map expected;
+    for (const auto &[key, value] : Preferences::registeredDefaults())
+        if (key != Key::typesVietnamese)
+            expected.emplace(rawValue(key), value);
+    EXPECT_EQ(expected.size(), 17u);
+    EXPECT_EQ(top.at("settings"), PropertyList(expected));
+    std::string text(bytes->begin(), bytes->end());
+    EXPECT_TRUE(text.starts_with("<?xml")) << text;
+}
+
+TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
+    using E = SettingsBackupError;
+    const std::string_view text = "inputMethod=vni\n";
+    struct Case {
+        const char *name;
+        PropertyList::Data bytes;
+        E error;
+    };
+    const Case cases[] = {
+        {"text", PropertyList::Data(text.begin(), text.end()), E::unreadable()},
+        {"array at the top", PropertyList(PropertyList::Array{format, 1}).xml(), E::unreadable()},
+        {"empty dictionary", file({}), E::notABrelinBackup()},
+        {"format missing, version missing", file({{"settings", Map{}}}), E::notABrelinBackup()},
+        {"another format", file({{"format", "com.example.backup"}, {"version", 1}, {"settings", Map{}}}),
+         E::notABrelinBackup()},
+        {"format not a string", file({{"format", 1}, {"version", 1}, {"settings", Map{}}}), E::notABrelinBackup()},
+        {"settings missing", file({{"format", format}, {"version", 1}}), E::notABrelinBackup()},
+        {"settings not a dictionary", file({{"format", format}, {"version", 1}, {"settings", "all"}}),
+         E::notABrelinBackup()},
+        {"version missing", file({{"format", format}, {"settings", Map{}}}), E::newerVersion()},
+        {"version 2", file({{"format", format}, {"version", 2}, {"settings", Map{}}}), E::newerVersion()},
+        {"version as a string", file({{"format", format}, {"version", "1"}, {"settings", Map{}}}), E::newerVersion()},
+        {"spelling as a string", backupWith({{"checksSpelling", "YES"}}), E::invalidValue("checksSpelling")},
+        {"two bad values", backupWith({{"outputEncoding", 1}, {"inputMethod", true}}), E::invalidValue("inputMethod")},
+        {"shortcut without id", backupWith({{"shortcuts", PropertyList::Data{'[', '{', '}', ']'}}}),
+         E::invalidValue("shortcuts")},
+        {"word list as text", backupWith({{"keptWords", "[]"}}), E::invalidValue("keptWords")},
+        {"chord as a real", backupWith({{"modeSwitchChord", 3.0}}), E::invalidValue("modeSwitchChord")},
+        {"choice that is no string", backupWith({{"modeByApplication", Map{{"a", true}}}}),
+         E::invalidValue("modeByApplication")},
+        {"remembered mode as a string", backupWith({{"rememberedModeByApplication", Map{{"a", "YES"}}}}),
+         E::invalidValue("rememberedModeByApplication")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decode(c.bytes), std::unexpected(c.error)) << c.name;
+}
+
+TEST(SettingsBackup, AcceptsWhatOnlyTheReaderMustFix) {
+    const Map settings{{"inputMethod", "dvorak"}, {"modeSwitchChord", 7}, {"modeByApplication", Map{{"a", "x"}}},
+                       {"typesVietnamese", false}, {"baseTypesVietnamese", "odd"}, {"somethingElse", 1}};
+    for (std::int64_t version : {1, 0, -3}) {
+        auto result = decode(file({{"format", format}, {"version", version}, {"settings", settings}}));
+        EXPECT_EQ(result, (Map{{"inputMethod", "dvorak"}, {"modeSwitchChord", 7}, {"modeByApplication", Map{{"a", "x"}}}}))
+            << version;
+    }
+    PropertyList binary(Map{{"format", format}, {"version", 1}, {"settings", Map{{"checksSpelling", false}}}});
+    EXPECT_EQ(SettingsBackup::decode(binary.binary()), (Map{{"checksSpelling", false}}));
+}
+
+TEST(SettingsBackup, MessagesForEachFailure) {
+    EXPECT_EQ(message(SettingsBackupError::invalidValue("checksSpelling")),
+              "Giá trị checksSpelling trong tệp không hợp lệ. Cấu hình chưa bị thay đổi.");
+    EXPECT_EQ(message(SettingsBackupError::unreadable()), "Tệp không đọc được.");
+    EXPECT_EQ(message(SettingsBackupError::notABrelinBackup()), "Đây không phải tệp sao lưu của Brelin.");
+    EXPECT_EQ(message(SettingsBackupError::newerVersion()), "Tệp được tạo bởi phiên bản Brelin mới hơn.");
+    EXPECT_NE(SettingsBackupError::invalidValue("a"), SettingsBackupError::invalidValue("b"));
+}
+
+TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
+    const Uuid id = Uuid::random();
+    preferences.setShortcuts({{id, "vn", "Việt Nam"}});
+    preferences.setModeChoices({{"com.apple.Terminal", ModeChoice::english}});
+    preferences.setMethod(InputMethod::vni);
+    preferences.setChecksSpelling(false);
+    auto saved = preferences.backupData();
+    ASSERT_TRUE(saved);
+
+    preferences.setShortcuts({});
+    preferences.setMethod(InputMethod::telex);
+    preferences.setTypesVietnamese(false);
+    preferences.setBaseTypesVietnamese(false);
+    ASSERT_TRUE(preferences.restoreBackup(*saved));
+    EXPECT_EQ(preferences.shortcuts(), (std::vector<Shortcut>{{id, "vn", "Việt Nam"}}));
+    EXPECT_EQ(preferences.method(), InputMethod::vni);
+    EXPECT_FALSE(preferences.checksSpelling());
+    EXPECT_EQ(preferences.modeChoices().size(), 1u);
+    EXPECT_FALSE(preferences.typesVietnamese());
+    EXPECT_FALSE(preferences.baseTypesVietnamese());
+
+    // Settings the file lacks go back to their defaults; its modes are ignored.
+    notifications = 0;
+    ASSERT_TRUE(preferences.restoreBackup(backupWith({{"typesVietnamese", true}, {"capitalizesSentences", true}})));
+    EXPECT_GT(notifications, 0);
+    EXPECT_TRUE(preferences.shortcuts().empty());
+    EXPECT_FALSE(stored(Key::shortcuts).has_value());
+    EXPECT_EQ(preferences.method(), InputMethod::telex);
+    EXPECT_TRUE(preferences.checksSpelling());
+    EXPECT_TRUE(preferences.modeChoices().empty());
+    EXPECT_TRUE(preferences.capitalizesSentences());
+    EXPECT_FALSE(preferences.typesVietnamese());
+}
+
+TEST_F(SettingsBackupTest, AFailedRestoreChangesNothing) {
+    preferences.setMethod(InputMethod::vni);
+    Map before = database->storedValues();
+    notifications = 0;
+    auto result = preferences.restoreBackup(backupWith({{"inputMethod", "telex"}, {"showsModeSwitchNotice", 0}}));
+    EXPECT_EQ(result, std::unexpected(SettingsBackupError::invalidValue("showsModeSwitchNotice")));
+    EXPECT_EQ(database->storedValues(), before);
+    EXPECT_EQ(notifications, 0);
+}
+
+} // namespace
+} // namespace brelin

@@ -27,14 +27,14 @@ enum class AccessibilityError : std::int32_t {
 // A user-interface element of some application (or the system-wide element).
 struct AccessibilityElement {
     std::uint64_t identifier = 0;
-    bool operator==(const AccessibilityElement &) const = default;
+    bool operator==(const AccessibilityElement&) const = default;
 };
 
 // A range of text in UTF-16 code units, as the Accessibility range values count.
 struct TextRange {
     std::int64_t location = 0;
     std::int64_t length = 0;
-    bool operator==(const TextRange &) const = default;
+    bool operator==(const TextRange&) const = default;
 };
 
 // A scalar value inside a text attribute: a text or a number.
@@ -47,20 +47,20 @@ struct AttributedText {
     struct Run {
         std::u16string text;
         std::map<std::string, TextAttributeValue> attributes;
-        bool operator==(const Run &) const = default;
+        bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs;
 
     // Length in UTF-16 code units.
     std::int64_t length() const {
         std::int64_t total = 0;
-        for (const Run &run : runs)
+        for (const Run& run : runs)
             total += static_cast<std::int64_t>(run.text.size());
         return total;
     }
     // The value of `attribute` at the UTF-16 offset `index`, or none.
-    const TextAttributeValue *attribute(std::string_view attribute, std::int64_t index) const {
-        for (const Run &run : runs) {
+    const TextAttributeValue* attribute(std::string_view attribute, std::int64_t index) const {
+        for (const Run& run : runs) {
             auto size = static_cast<std::int64_t>(run.text.size());
             if (index < size) {
                 auto found = run.attributes.find(std::string(attribute));
@@ -71,7 +71,7 @@ struct AttributedText {
         return nullptr;
     }
 
-    bool operator==(const AttributedText &) const = default;
+    bool operator==(const AttributedText&) const = default;
 };
 
 // What an attribute query can give back. The caller checks the kind before using it, as the values
@@ -111,7 +111,7 @@ public:
                                                    std::string_view attribute) = 0;
     virtual AccessibilityResult copyParameterizedAttributeValue(AccessibilityElement element,
                                                                 std::string_view attribute,
-                                                                const AccessibilityValue &parameter) = 0;
+                                                                const AccessibilityValue& parameter) = 0;
 };
 
 } // namespace brelin

@@ -11,7 +11,7 @@ namespace brelin {
 // An image resource, known by its name.
 struct Image {
     std::string name;
-    bool operator==(const Image &) const = default;
+    bool operator==(const Image&) const = default;
 };
 
 // The application's own bundle: its information dictionary and its resources.

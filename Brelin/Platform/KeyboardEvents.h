@@ -66,27 +66,27 @@ struct KeyboardEvent {
     // The source that created the event; 0 for events from the hardware.
     std::uint64_t sourceIdentifier = 0;
 
-    bool operator==(const KeyboardEvent &) const = default;
+    bool operator==(const KeyboardEvent&) const = default;
 };
 
 // Identifies the point in the event stream at which a tap callback runs; events posted through it
 // enter the stream there.
 struct TapProxy {
     std::uint64_t value = 0;
-    bool operator==(const TapProxy &) const = default;
+    bool operator==(const TapProxy&) const = default;
 };
 
 // A source of synthesized events with a state of its own, so that they do not mix with the user's
 // modifier state.
 struct EventSource {
     std::uint64_t identifier = 0;
-    bool operator==(const EventSource &) const = default;
+    bool operator==(const EventSource&) const = default;
 };
 
 // An installed tap. It stays installed for the life of the process.
 struct TapPort {
     std::uint64_t identifier = 0;
-    bool operator==(const TapPort &) const = default;
+    bool operator==(const TapPort&) const = default;
 };
 
 // The keyboard event services of the user's session: an active tap at session level that sees
@@ -95,7 +95,7 @@ class KeyboardEvents {
 public:
     // Gives the event to pass on (normally the one it was handed) or no value to drop it.
     using TapCallback =
-        std::function<std::optional<KeyboardEvent>(TapProxy, EventType, const KeyboardEvent &)>;
+        std::function<std::optional<KeyboardEvent>(TapProxy, EventType, const KeyboardEvent&)>;
 
     virtual ~KeyboardEvents() = default;
 
@@ -112,7 +112,7 @@ public:
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::optional<EventSource> source,
                                                              std::uint16_t keyCode, bool keyDown) = 0;
     // Inserts the event into the stream at the tap point `proxy`.
-    virtual void postEvent(TapProxy proxy, const KeyboardEvent &event) = 0;
+    virtual void postEvent(TapProxy proxy, const KeyboardEvent& event) = 0;
 };
 
 } // namespace brelin

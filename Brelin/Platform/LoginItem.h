@@ -10,7 +10,7 @@ enum class LoginItemStatus { notRegistered = 0, enabled = 1, requiresApproval = 
 
 struct LoginItemError {
     std::string description;
-    bool operator==(const LoginItemError &) const = default;
+    bool operator==(const LoginItemError&) const = default;
 };
 
 // The application's own login item.

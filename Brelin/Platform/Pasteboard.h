@@ -18,8 +18,8 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> rtfData() = 0;
     // Removes every representation; must come before writing new contents.
     virtual void clearContents() = 0;
-    virtual bool setString(const std::string &text) = 0;
-    virtual bool setRtfData(const std::vector<std::uint8_t> &data) = 0;
+    virtual bool setString(const std::string& text) = 0;
+    virtual bool setRtfData(const std::vector<std::uint8_t>& data) = 0;
 };
 
 } // namespace brelin

@@ -17,17 +17,17 @@ namespace brelin {
 // Every platform service the application uses, handed to it at start by the backend that provides
 // them. The backend outlives the application objects built on it.
 struct Platform {
-    MainQueue &mainQueue;
-    KeyboardEvents &keyboardEvents;
-    Accessibility &accessibility;
-    Workspace &workspace;
-    Bundle &bundle;
-    StatusBar &statusBar;
-    Pasteboard &pasteboard;
-    SystemAlert &systemAlert;
-    Dialogs &dialogs;
-    LoginItem &loginItem;
-    Windows &windows;
+    MainQueue& mainQueue;
+    KeyboardEvents& keyboardEvents;
+    Accessibility& accessibility;
+    Workspace& workspace;
+    Bundle& bundle;
+    StatusBar& statusBar;
+    Pasteboard& pasteboard;
+    SystemAlert& systemAlert;
+    Dialogs& dialogs;
+    LoginItem& loginItem;
+    Windows& windows;
 };
 
 } // namespace brelin

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace brelin {
@@ -11,11 +12,13 @@ namespace brelin {
 struct WindowSpec {
     std::string title;
     std::string content;
+    // An image the content shows (a logo), by resource name.
+    std::optional<std::string> imageName;
     unsigned styleMask = 0;
     bool titlebarAppearsTransparent = false;
     int titlebarSeparatorStyle = 0;
     bool isReleasedWhenClosed = true;
-    bool operator==(const WindowSpec &) const = default;
+    bool operator==(const WindowSpec&) const = default;
 };
 
 namespace windowStyle {
@@ -29,7 +32,7 @@ inline constexpr int none = 1;
 
 struct WindowId {
     std::uint64_t value = 0;
-    bool operator==(const WindowId &) const = default;
+    bool operator==(const WindowId&) const = default;
 };
 
 // The application object and its windows.
@@ -43,9 +46,9 @@ public:
     virtual void activateIgnoringOtherApps() = 0;
     virtual void terminate() = 0;
 
-    virtual WindowId createWindow(const WindowSpec &spec) = 0;
+    virtual WindowId createWindow(const WindowSpec& spec) = 0;
     // Changes an existing window's appearance and content.
-    virtual void updateWindow(WindowId window, const WindowSpec &spec) = 0;
+    virtual void updateWindow(WindowId window, const WindowSpec& spec) = 0;
     // Called just before the window closes (only one handler per window).
     virtual void setWillClose(WindowId window, std::function<void()> handler) = 0;
     virtual void center(WindowId window) = 0;

@@ -16,14 +16,14 @@ struct RunningApplication {
     ProcessIdentifier processIdentifier = 0;
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> localizedName;
-    bool operator==(const RunningApplication &) const = default;
+    bool operator==(const RunningApplication&) const = default;
 };
 
 // The user's workspace: which application is in front, and the services around applications.
 class Workspace {
 public:
     // Told the application that became active; no value when the notification carried none.
-    using ActivationHandler = std::function<void(const std::optional<RunningApplication> &)>;
+    using ActivationHandler = std::function<void(const std::optional<RunningApplication>&)>;
 
     virtual ~Workspace() = default;
 

@@ -31,7 +31,7 @@ std::optional<double> SimulatedAccessibility::messagingTimeout(AccessibilityElem
     return found == timeouts_.end() ? std::nullopt : std::optional(found->second);
 }
 
-SimulatedApplication *SimulatedAccessibility::owner(AccessibilityElement element) {
+SimulatedApplication* SimulatedAccessibility::owner(AccessibilityElement element) {
     if (element.identifier <= fieldElementBase)
         return nullptr;
     return lookup_(static_cast<ProcessIdentifier>(element.identifier - fieldElementBase));
@@ -45,14 +45,14 @@ AccessibilityResult SimulatedAccessibility::copyAttributeValue(AccessibilityElem
     if (element == systemWide) {
         if (attribute != accessibilityNames::focusedUIElement)
             return std::unexpected(AccessibilityError::attributeUnsupported);
-        SimulatedApplication *front = lookup_(std::nullopt);
+        SimulatedApplication* front = lookup_(std::nullopt);
         if (front == nullptr || front->access == FocusAccess::noFocusedElement)
             return std::unexpected(AccessibilityError::noValue);
         if (front->access == FocusAccess::timesOut)
             return std::unexpected(AccessibilityError::cannotComplete);
         return fieldElement(front->info.processIdentifier);
     }
-    SimulatedApplication *application = owner(element);
+    SimulatedApplication* application = owner(element);
     if (application == nullptr)
         return std::unexpected(AccessibilityError::invalidElement);
     if (application->access == FocusAccess::timesOut)
@@ -65,11 +65,11 @@ AccessibilityResult SimulatedAccessibility::copyAttributeValue(AccessibilityElem
 }
 
 AccessibilityResult SimulatedAccessibility::copyParameterizedAttributeValue(
-    AccessibilityElement element, std::string_view attribute, const AccessibilityValue &parameter) {
+    AccessibilityElement element, std::string_view attribute, const AccessibilityValue& parameter) {
     ++requestCount_;
     if (!isTrusted_)
         return std::unexpected(AccessibilityError::apiDisabled);
-    SimulatedApplication *application = owner(element);
+    SimulatedApplication* application = owner(element);
     if (application == nullptr)
         return std::unexpected(AccessibilityError::invalidElement);
     if (application->access == FocusAccess::timesOut)
@@ -77,7 +77,7 @@ AccessibilityResult SimulatedAccessibility::copyParameterizedAttributeValue(
     if (attribute != accessibilityNames::attributedStringForRange ||
         application->access == FocusAccess::noText || application->access == FocusAccess::noAttributedString)
         return std::unexpected(AccessibilityError::parameterizedAttributeUnsupported);
-    const TextRange *range = std::get_if<TextRange>(&parameter);
+    const TextRange* range = std::get_if<TextRange>(&parameter);
     if (range == nullptr)
         return std::unexpected(AccessibilityError::illegalArgument);
     auto text = application->field.attributedText(*range);

@@ -12,7 +12,7 @@ namespace brelin {
 // focused element of the application in front, and that element answers for its text field.
 class SimulatedAccessibility final : public Accessibility {
 public:
-    using ApplicationLookup = std::function<SimulatedApplication *(std::optional<ProcessIdentifier>)>;
+    using ApplicationLookup = std::function<SimulatedApplication*(std::optional<ProcessIdentifier>)>;
 
     // `lookup` gives the application with a process identifier, or the one in front for no value.
     explicit SimulatedAccessibility(ApplicationLookup lookup);
@@ -24,7 +24,7 @@ public:
     AccessibilityResult copyAttributeValue(AccessibilityElement element, std::string_view attribute) override;
     AccessibilityResult copyParameterizedAttributeValue(AccessibilityElement element,
                                                         std::string_view attribute,
-                                                        const AccessibilityValue &parameter) override;
+                                                        const AccessibilityValue& parameter) override;
 
     // The user's side.
     void setTrusted(bool trusted) { isTrusted_ = trusted; }
@@ -37,7 +37,7 @@ public:
     static constexpr AccessibilityElement systemWide{1};
 
 private:
-    SimulatedApplication *owner(AccessibilityElement element);
+    SimulatedApplication* owner(AccessibilityElement element);
 
     ApplicationLookup lookup_;
     std::map<std::uint64_t, double> timeouts_;

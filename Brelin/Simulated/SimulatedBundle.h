@@ -15,7 +15,7 @@ public:
 
     void setInfoDictionary(PropertyList::Dictionary info) { info_ = std::move(info); }
     void addImage(std::string name) { images_.insert(std::move(name)); }
-    void removeImage(const std::string &name) { images_.erase(name); }
+    void removeImage(const std::string& name) { images_.erase(name); }
 
 private:
     PropertyList::Dictionary info_;

@@ -9,7 +9,7 @@ SimulatedDesktop::SimulatedDesktop(std::string ownBundleIdentifier)
     : accessibility_(
           [this](std::optional<ProcessIdentifier> pid) { return pid ? application(*pid) : frontmost(); }),
       keyboardEvents_([this] { return accessibility_.isProcessTrusted(); },
-                      [this](const KeyboardEvent &event) { receive(event); }),
+                      [this](const KeyboardEvent& event) { receive(event); }),
       workspace_(mainQueue_, ownProcessIdentifier) {
     auto own = std::make_unique<SimulatedApplication>();
     own->info = {ownProcessIdentifier, std::move(ownBundleIdentifier), "Brelin"};
@@ -21,7 +21,7 @@ Platform SimulatedDesktop::platform() {
                     pasteboard_, systemAlert_,    dialogs_,       loginItem_, windows_};
 }
 
-SimulatedApplication &SimulatedDesktop::launch(std::optional<std::string> bundleIdentifier,
+SimulatedApplication& SimulatedDesktop::launch(std::optional<std::string> bundleIdentifier,
                                                std::optional<std::string> localizedName, FontFace font) {
     ProcessIdentifier pid = nextProcess_++;
     auto application = std::make_unique<SimulatedApplication>(
@@ -31,7 +31,7 @@ SimulatedApplication &SimulatedDesktop::launch(std::optional<std::string> bundle
     return *applications_.emplace(pid, std::move(application)).first->second;
 }
 
-void SimulatedDesktop::activate(SimulatedApplication &application) {
+void SimulatedDesktop::activate(SimulatedApplication& application) {
     frontmost_ = application.info.processIdentifier;
     workspace_.setFrontmost(application.info);
     settle();
@@ -43,11 +43,11 @@ void SimulatedDesktop::clearFrontmost() {
     settle();
 }
 
-SimulatedApplication *SimulatedDesktop::frontmost() {
+SimulatedApplication* SimulatedDesktop::frontmost() {
     return frontmost_ ? application(*frontmost_) : nullptr;
 }
 
-SimulatedApplication *SimulatedDesktop::application(ProcessIdentifier pid) {
+SimulatedApplication* SimulatedDesktop::application(ProcessIdentifier pid) {
     auto found = applications_.find(pid);
     return found == applications_.end() ? nullptr : found->second.get();
 }
@@ -110,8 +110,8 @@ void SimulatedDesktop::settle() {
     mainQueue_.runPending();
 }
 
-void SimulatedDesktop::receive(const KeyboardEvent &event) {
-    SimulatedApplication *front = frontmost();
+void SimulatedDesktop::receive(const KeyboardEvent& event) {
+    SimulatedApplication* front = frontmost();
     if (front == nullptr || front->access == FocusAccess::noFocusedElement)
         return;
     switch (event.type) {
@@ -128,7 +128,7 @@ void SimulatedDesktop::receive(const KeyboardEvent &event) {
     }
 }
 
-void SimulatedDesktop::receiveKeyDown(SimulatedTextField &field, const KeyboardEvent &event) {
+void SimulatedDesktop::receiveKeyDown(SimulatedTextField& field, const KeyboardEvent& event) {
     switch (event.keyCode) {
     case keyCodes::deleteBackward:
         field.deleteBackward();

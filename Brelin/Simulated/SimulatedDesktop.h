@@ -30,22 +30,22 @@ public:
     static constexpr ProcessIdentifier ownProcessIdentifier = 1;
 
     explicit SimulatedDesktop(std::string ownBundleIdentifier = "app.brelin.Brelin");
-    SimulatedDesktop(const SimulatedDesktop &) = delete;
-    SimulatedDesktop &operator=(const SimulatedDesktop &) = delete;
+    SimulatedDesktop(const SimulatedDesktop&) = delete;
+    SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
 
     Platform platform();
 
     // --- applications ----------------------------------------------------------------------------
-    SimulatedApplication &launch(std::optional<std::string> bundleIdentifier,
+    SimulatedApplication& launch(std::optional<std::string> bundleIdentifier,
                                  std::optional<std::string> localizedName = std::nullopt,
                                  FontFace font = FontFace::named("Helvetica"));
-    SimulatedApplication &ownApplication() { return *applications_.at(ownProcessIdentifier); }
+    SimulatedApplication& ownApplication() { return *applications_.at(ownProcessIdentifier); }
     // Brings the application in front; the activation notification follows on the main queue.
-    void activate(SimulatedApplication &application);
+    void activate(SimulatedApplication& application);
     // Nothing is in front (no notification).
     void clearFrontmost();
-    SimulatedApplication *frontmost();
-    SimulatedApplication *application(ProcessIdentifier pid);
+    SimulatedApplication* frontmost();
+    SimulatedApplication* application(ProcessIdentifier pid);
 
     // --- Accessibility permission ----------------------------------------------------------------
     void grantAccessibility() { accessibility_.setTrusted(true); }
@@ -70,21 +70,21 @@ public:
     void advance(std::chrono::milliseconds duration);
 
     // --- services --------------------------------------------------------------------------------
-    ManualMainQueue &mainQueue() { return mainQueue_; }
-    SimulatedKeyboardEvents &keyboardEvents() { return keyboardEvents_; }
-    SimulatedAccessibility &accessibility() { return accessibility_; }
-    SimulatedWorkspace &workspace() { return workspace_; }
-    SimulatedBundle &bundle() { return bundle_; }
-    SimulatedStatusBar &statusBar() { return statusBar_; }
-    SimulatedPasteboard &pasteboard() { return pasteboard_; }
-    SimulatedSystemAlert &systemAlert() { return systemAlert_; }
-    SimulatedDialogs &dialogs() { return dialogs_; }
-    SimulatedLoginItem &loginItem() { return loginItem_; }
-    SimulatedWindows &windows() { return windows_; }
+    ManualMainQueue& mainQueue() { return mainQueue_; }
+    SimulatedKeyboardEvents& keyboardEvents() { return keyboardEvents_; }
+    SimulatedAccessibility& accessibility() { return accessibility_; }
+    SimulatedWorkspace& workspace() { return workspace_; }
+    SimulatedBundle& bundle() { return bundle_; }
+    SimulatedStatusBar& statusBar() { return statusBar_; }
+    SimulatedPasteboard& pasteboard() { return pasteboard_; }
+    SimulatedSystemAlert& systemAlert() { return systemAlert_; }
+    SimulatedDialogs& dialogs() { return dialogs_; }
+    SimulatedLoginItem& loginItem() { return loginItem_; }
+    SimulatedWindows& windows() { return windows_; }
 
 private:
-    void receive(const KeyboardEvent &event);
-    void receiveKeyDown(SimulatedTextField &field, const KeyboardEvent &event);
+    void receive(const KeyboardEvent& event);
+    void receiveKeyDown(SimulatedTextField& field, const KeyboardEvent& event);
     void settle();
 
     ManualMainQueue mainQueue_;

@@ -11,9 +11,9 @@ namespace brelin {
 // one, an alert is answered with its first button and a panel is cancelled.
 class SimulatedDialogs final : public Dialogs {
 public:
-    int runAlert(const Alert &alert) override;
-    std::optional<std::filesystem::path> runOpenPanel(const OpenPanel &panel) override;
-    std::optional<std::filesystem::path> runSavePanel(const SavePanel &panel) override;
+    int runAlert(const Alert& alert) override;
+    std::optional<std::filesystem::path> runOpenPanel(const OpenPanel& panel) override;
+    std::optional<std::filesystem::path> runSavePanel(const SavePanel& panel) override;
 
     // The user's side.
     void answerAlert(int buttonIndex) { alertAnswers_.push_back(buttonIndex); }
@@ -24,9 +24,9 @@ public:
         saveAnswers_.push_back(std::move(file));
     }
 
-    const std::vector<Alert> &alerts() const { return alerts_; }
-    const std::vector<OpenPanel> &openPanels() const { return openPanels_; }
-    const std::vector<SavePanel> &savePanels() const { return savePanels_; }
+    const std::vector<Alert>& alerts() const { return alerts_; }
+    const std::vector<OpenPanel>& openPanels() const { return openPanels_; }
+    const std::vector<SavePanel>& savePanels() const { return savePanels_; }
 
 private:
     std::deque<int> alertAnswers_;

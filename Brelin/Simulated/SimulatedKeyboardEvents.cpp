@@ -15,7 +15,7 @@ std::optional<TapPort> SimulatedKeyboardEvents::createTap(EventMask mask, TapCal
 }
 
 void SimulatedKeyboardEvents::enableTap(TapPort port, bool enabled) {
-    if (Tap *tap = find(port))
+    if (Tap* tap = find(port))
         tap->isEnabled = enabled;
 }
 
@@ -37,13 +37,13 @@ std::optional<KeyboardEvent> SimulatedKeyboardEvents::createKeyboardEvent(std::o
     return event;
 }
 
-void SimulatedKeyboardEvents::postEvent(TapProxy, const KeyboardEvent &event) {
+void SimulatedKeyboardEvents::postEvent(TapProxy, const KeyboardEvent& event) {
     posted_.push_back(event);
     if (deliveryDepth_ == 0)
         drainPosted();
 }
 
-void SimulatedKeyboardEvents::deliver(const KeyboardEvent &event) {
+void SimulatedKeyboardEvents::deliver(const KeyboardEvent& event) {
     ++deliveryDepth_;
     std::optional<KeyboardEvent> result = runThroughTaps(event, false);
     drainPosted();
@@ -63,7 +63,7 @@ void SimulatedKeyboardEvents::drainPosted() {
     --deliveryDepth_;
 }
 
-std::optional<KeyboardEvent> SimulatedKeyboardEvents::runThroughTaps(const KeyboardEvent &event,
+std::optional<KeyboardEvent> SimulatedKeyboardEvents::runThroughTaps(const KeyboardEvent& event,
                                                                      bool wasPosted) {
     std::optional<KeyboardEvent> current = event;
     for (std::size_t i = 0; i < taps_.size() && current; ++i) {
@@ -87,24 +87,24 @@ void SimulatedKeyboardEvents::disableTaps(EventType notice) {
 }
 
 bool SimulatedKeyboardEvents::isTapEnabled(TapPort port) const {
-    const Tap *tap = find(port);
+    const Tap* tap = find(port);
     return tap != nullptr && tap->isEnabled;
 }
 
 EventMask SimulatedKeyboardEvents::tapMask(TapPort port) const {
-    const Tap *tap = find(port);
+    const Tap* tap = find(port);
     return tap == nullptr ? 0 : tap->mask;
 }
 
-SimulatedKeyboardEvents::Tap *SimulatedKeyboardEvents::find(TapPort port) {
-    for (Tap &tap : taps_)
+SimulatedKeyboardEvents::Tap* SimulatedKeyboardEvents::find(TapPort port) {
+    for (Tap& tap : taps_)
         if (tap.port == port)
             return &tap;
     return nullptr;
 }
 
-const SimulatedKeyboardEvents::Tap *SimulatedKeyboardEvents::find(TapPort port) const {
-    for (const Tap &tap : taps_)
+const SimulatedKeyboardEvents::Tap* SimulatedKeyboardEvents::find(TapPort port) const {
+    for (const Tap& tap : taps_)
         if (tap.port == port)
             return &tap;
     return nullptr;

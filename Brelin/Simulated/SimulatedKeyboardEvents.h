@@ -14,14 +14,14 @@ namespace brelin {
 class SimulatedKeyboardEvents final : public KeyboardEvents {
 public:
     // Where events go after the taps: the application in front.
-    using Receiver = std::function<void(const KeyboardEvent &)>;
+    using Receiver = std::function<void(const KeyboardEvent&)>;
 
     // What one event did in the taps, kept for inspection.
     struct Passage {
         KeyboardEvent event;
         std::optional<KeyboardEvent> result; // no value: a tap dropped it
         bool wasPosted = false;
-        bool operator==(const Passage &) const = default;
+        bool operator==(const Passage&) const = default;
     };
 
     SimulatedKeyboardEvents(std::function<bool()> isTrusted, Receiver receiver);
@@ -31,11 +31,11 @@ public:
     std::optional<EventSource> createPrivateEventSource() override;
     std::optional<KeyboardEvent> createKeyboardEvent(std::optional<EventSource> source, std::uint16_t keyCode,
                                                      bool keyDown) override;
-    void postEvent(TapProxy proxy, const KeyboardEvent &event) override;
+    void postEvent(TapProxy proxy, const KeyboardEvent& event) override;
 
     // The system's side.
     // An event from the hardware.
-    void deliver(const KeyboardEvent &event);
+    void deliver(const KeyboardEvent& event);
     // The system switches every tap off and tells each with `notice` (one of the two disable notices).
     void disableTaps(EventType notice);
     // The next `count` events asked of createKeyboardEvent cannot be created.
@@ -45,7 +45,7 @@ public:
     bool isTapEnabled(TapPort port) const;
     EventMask tapMask(TapPort port) const;
     std::size_t privateSourceCount() const { return sourceCount_; }
-    const std::vector<Passage> &passages() const { return passages_; }
+    const std::vector<Passage>& passages() const { return passages_; }
     void clearPassages() { passages_.clear(); }
 
 private:
@@ -56,10 +56,10 @@ private:
         bool isEnabled = false;
     };
 
-    std::optional<KeyboardEvent> runThroughTaps(const KeyboardEvent &event, bool wasPosted);
+    std::optional<KeyboardEvent> runThroughTaps(const KeyboardEvent& event, bool wasPosted);
     void drainPosted();
-    Tap *find(TapPort port);
-    const Tap *find(TapPort port) const;
+    Tap* find(TapPort port);
+    const Tap* find(TapPort port) const;
 
     std::function<bool()> isTrusted_;
     Receiver receiver_;

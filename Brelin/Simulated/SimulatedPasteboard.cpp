@@ -9,12 +9,12 @@ void SimulatedPasteboard::clearContents() {
     ++changeCount_;
 }
 
-bool SimulatedPasteboard::setString(const std::string &text) {
+bool SimulatedPasteboard::setString(const std::string& text) {
     text_ = text;
     return true;
 }
 
-bool SimulatedPasteboard::setRtfData(const std::vector<std::uint8_t> &data) {
+bool SimulatedPasteboard::setRtfData(const std::vector<std::uint8_t>& data) {
     rtf_ = data;
     return true;
 }

@@ -10,8 +10,8 @@ public:
     std::optional<std::string> string() override { return text_; }
     std::optional<std::vector<std::uint8_t>> rtfData() override { return rtf_; }
     void clearContents() override;
-    bool setString(const std::string &text) override;
-    bool setRtfData(const std::vector<std::uint8_t> &data) override;
+    bool setString(const std::string& text) override;
+    bool setRtfData(const std::vector<std::uint8_t>& data) override;
 
     // Another application copies something else (an image, a file): none of the two representations.
     void holdOtherContents();

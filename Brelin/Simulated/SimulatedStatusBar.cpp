@@ -6,8 +6,8 @@ namespace brelin {
 
 namespace {
 
-const MenuItem *find(const Menu &menu, const std::vector<std::string> &titles, std::size_t depth = 0) {
-    for (const MenuItem &item : menu.items) {
+const MenuItem* find(const Menu& menu, const std::vector<std::string>& titles, std::size_t depth = 0) {
+    for (const MenuItem& item : menu.items) {
         if (item.isSeparator || item.title != titles[depth])
             continue;
         if (depth + 1 == titles.size())
@@ -25,17 +25,17 @@ void SimulatedStatusBar::createItem(ClickHandler onClick) {
     ++itemCount_;
 }
 
-void SimulatedStatusBar::setToolTip(const std::string &toolTip) {
+void SimulatedStatusBar::setToolTip(const std::string& toolTip) {
     toolTip_ = toolTip;
     ++toolTipChanges_;
 }
 
-void SimulatedStatusBar::popUpMenu(const Menu &menu) {
+void SimulatedStatusBar::popUpMenu(const Menu& menu) {
     openedMenus_.push_back(menu);
     std::vector<std::string> titles = std::exchange(nextChoice_, {});
     if (titles.empty())
         return;
-    const MenuItem *item = find(menu, titles);
+    const MenuItem* item = find(menu, titles);
     if (item != nullptr && item->isEnabled && item->action)
         item->action();
 }

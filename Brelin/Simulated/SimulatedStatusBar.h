@@ -12,21 +12,21 @@ namespace brelin {
 class SimulatedStatusBar final : public StatusBar {
 public:
     void createItem(ClickHandler onClick) override;
-    void setImage(const std::optional<std::string> &imageName) override { image_ = imageName; }
-    void setToolTip(const std::string &toolTip) override;
-    void popUpMenu(const Menu &menu) override;
+    void setImage(const std::optional<std::string>& imageName) override { image_ = imageName; }
+    void setToolTip(const std::string& toolTip) override;
+    void popUpMenu(const Menu& menu) override;
 
     // The user's side.
     bool hasItem() const { return itemCount_ > 0; }
     int itemCount() const { return itemCount_; }
-    const std::optional<std::string> &image() const { return image_; }
-    const std::string &toolTip() const { return toolTip_; }
+    const std::optional<std::string>& image() const { return image_; }
+    const std::string& toolTip() const { return toolTip_; }
     int toolTipChanges() const { return toolTipChanges_; }
     void click(std::optional<StatusItemClick> click);
     // The next menu that opens chooses the item reached through `titles` (submenu titles, then the
     // item's own); when no such item can be chosen the menu just closes.
     void chooseInNextMenu(std::vector<std::string> titles) { nextChoice_ = std::move(titles); }
-    const std::vector<Menu> &openedMenus() const { return openedMenus_; }
+    const std::vector<Menu>& openedMenus() const { return openedMenus_; }
 
 private:
     ClickHandler onClick_;

@@ -8,7 +8,7 @@ namespace brelin {
 
 namespace {
 
-AttributeDictionary fontDictionary(const FontFace &font) {
+AttributeDictionary fontDictionary(const FontFace& font) {
     AttributeDictionary dictionary;
     if (font.name)
         dictionary.emplace(accessibilityNames::fontNameKey, *font.name);
@@ -30,7 +30,7 @@ void SimulatedTextField::setText(std::string_view text) {
     append(text, font_);
 }
 
-void SimulatedTextField::append(std::string_view text, const FontFace &font) {
+void SimulatedTextField::append(std::string_view text, const FontFace& font) {
     for (std::string_view character : unicode::graphemes(text))
         cells_.push_back({std::string(character), font});
     placeCaret(cells_.size());
@@ -47,7 +47,7 @@ void SimulatedTextField::placeCaret(std::size_t position) {
 
 std::string SimulatedTextField::text() const {
     std::string result;
-    for (const Cell &cell : cells_)
+    for (const Cell& cell : cells_)
         result += cell.character;
     return result;
 }
@@ -59,11 +59,11 @@ std::string SimulatedTextField::selectedText() const {
     return result;
 }
 
-const FontFace &SimulatedTextField::fontAt(std::size_t position) const {
+const FontFace& SimulatedTextField::fontAt(std::size_t position) const {
     return position < cells_.size() ? cells_[position].font : font_;
 }
 
-const FontFace &SimulatedTextField::fontForInsertion() const {
+const FontFace& SimulatedTextField::fontForInsertion() const {
     if (selection_.start > 0)
         return cells_[selection_.start - 1].font;
     return fontAt(selection_.start);
@@ -116,7 +116,7 @@ void SimulatedTextField::completeFromSuggestions() {
     std::string typed;
     for (std::size_t i = 0; i < selection_.start; ++i)
         typed += cells_[i].character;
-    for (const std::string &suggestion : suggestions_) {
+    for (const std::string& suggestion : suggestions_) {
         if (suggestion.size() <= typed.size() || !suggestion.starts_with(typed))
             continue;
         std::size_t caret = selection_.start;
@@ -149,7 +149,7 @@ std::expected<AttributedText, AccessibilityError> SimulatedTextField::attributed
         return std::unexpected(AccessibilityError::illegalArgument);
     AttributedText result;
     std::int64_t offset = 0;
-    for (const Cell &cell : cells_) {
+    for (const Cell& cell : cells_) {
         std::u16string units = unicode::toUtf16(cell.character);
         auto size = static_cast<std::int64_t>(units.size());
         std::int64_t from = std::max(range.location, offset);

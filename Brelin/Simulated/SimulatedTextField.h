@@ -19,7 +19,7 @@ struct FontFace {
 
     // A face known by one name for all three.
     static FontFace named(std::string name) { return {name, name, name}; }
-    bool operator==(const FontFace &) const = default;
+    bool operator==(const FontFace&) const = default;
 };
 
 // A single-line text field with a caret, a selection and a font for every character. Positions count
@@ -30,7 +30,7 @@ public:
     struct Selection {
         std::size_t start = 0;
         std::size_t end = 0;
-        bool operator==(const Selection &) const = default;
+        bool operator==(const Selection&) const = default;
     };
 
     explicit SimulatedTextField(FontFace font = FontFace::named("Helvetica"));
@@ -38,7 +38,7 @@ public:
     // Replaces the contents, in the field's font, and puts the caret at the end.
     void setText(std::string_view text);
     // Adds text in `font` at the end, and puts the caret at the end.
-    void append(std::string_view text, const FontFace &font);
+    void append(std::string_view text, const FontFace& font);
     void select(std::size_t start, std::size_t end);
     void placeCaret(std::size_t position);
 
@@ -46,7 +46,7 @@ public:
     std::string selectedText() const;
     Selection selection() const { return selection_; }
     std::size_t characterCount() const { return cells_.size(); }
-    const FontFace &fontAt(std::size_t position) const;
+    const FontFace& fontAt(std::size_t position) const;
 
     // Editing as the keyboard does it.
     // Replaces the selection with `text`; new characters take the font before the caret.
@@ -73,7 +73,7 @@ private:
     };
 
     std::size_t utf16Offset(std::size_t position) const;
-    const FontFace &fontForInsertion() const;
+    const FontFace& fontForInsertion() const;
     void completeFromSuggestions();
 
     FontFace font_;

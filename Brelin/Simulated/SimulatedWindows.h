@@ -21,8 +21,8 @@ public:
     void setAccessoryActivationPolicy() override { isAccessory_ = true; }
     void activateIgnoringOtherApps() override { ++activationCount_; }
     void terminate() override { isTerminated_ = true; }
-    WindowId createWindow(const WindowSpec &spec) override;
-    void updateWindow(WindowId window, const WindowSpec &spec) override;
+    WindowId createWindow(const WindowSpec& spec) override;
+    void updateWindow(WindowId window, const WindowSpec& spec) override;
     void setWillClose(WindowId window, std::function<void()> handler) override;
     void center(WindowId window) override;
     void makeKeyAndOrderFront(WindowId window) override;
@@ -31,13 +31,13 @@ public:
     bool isAccessory() const { return isAccessory_; }
     int activationCount() const { return activationCount_; }
     bool isTerminated() const { return isTerminated_; }
-    const std::vector<Window> &windows() const { return windows_; }
+    const std::vector<Window>& windows() const { return windows_; }
     // The window showing `content`, if one was made.
-    const Window *window(std::string_view content) const;
+    const Window* window(std::string_view content) const;
     std::optional<WindowId> keyWindow() const { return keyWindow_; }
 
 private:
-    Window *find(WindowId id);
+    Window* find(WindowId id);
 
     std::vector<Window> windows_;
     std::optional<WindowId> keyWindow_;

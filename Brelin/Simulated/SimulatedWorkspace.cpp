@@ -2,7 +2,7 @@
 
 namespace brelin {
 
-SimulatedWorkspace::SimulatedWorkspace(MainQueue &mainQueue, ProcessIdentifier ownProcess)
+SimulatedWorkspace::SimulatedWorkspace(MainQueue& mainQueue, ProcessIdentifier ownProcess)
     : mainQueue_(mainQueue), ownProcess_(ownProcess) {
 }
 
@@ -44,10 +44,10 @@ void SimulatedWorkspace::postActivationWithoutApplication() {
     post(std::nullopt);
 }
 
-void SimulatedWorkspace::post(const std::optional<RunningApplication> &application) {
+void SimulatedWorkspace::post(const std::optional<RunningApplication>& application) {
     // Observers registered with the main queue get the notification from it, one task each; one that
     // unregisters before its turn is not called.
-    for (const auto &[key, handler] : observers_) {
+    for (const auto& [key, handler] : observers_) {
         std::weak_ptr<ActivationHandler> weak = handler;
         mainQueue_.post([weak, application] {
             if (auto handler = weak.lock())

@@ -14,7 +14,7 @@ namespace brelin {
 // delivered on the main queue, the installed applications and the URLs opened.
 class SimulatedWorkspace final : public Workspace {
 public:
-    SimulatedWorkspace(MainQueue &mainQueue, ProcessIdentifier ownProcess);
+    SimulatedWorkspace(MainQueue& mainQueue, ProcessIdentifier ownProcess);
 
     std::optional<RunningApplication> frontmostApplication() override { return frontmost_; }
     Subscription observeActivations(ActivationHandler handler) override;
@@ -30,13 +30,13 @@ public:
     // Posts an activation notification whose user information holds no application.
     void postActivationWithoutApplication();
     void installApplication(std::string bundleIdentifier, std::string path, std::string displayName);
-    const std::vector<std::string> &openedURLs() const { return openedURLs_; }
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     std::size_t observerCount() const;
 
 private:
-    void post(const std::optional<RunningApplication> &application);
+    void post(const std::optional<RunningApplication>& application);
 
-    MainQueue &mainQueue_;
+    MainQueue& mainQueue_;
     ProcessIdentifier ownProcess_;
     std::optional<RunningApplication> frontmost_;
     std::map<std::uint64_t, std::shared_ptr<ActivationHandler>> observers_;

@@ -13,7 +13,7 @@ struct KeyCaps {
     char shifted;
 };
 
-const std::array<KeyCaps, 47> &usKeys() {
+const std::array<KeyCaps, 47>& usKeys() {
     static const std::array<KeyCaps, 47> keys{{
         {0, 'a', 'A'},  {1, 's', 'S'},   {2, 'd', 'D'},  {3, 'f', 'F'},  {4, 'h', 'H'},   {5, 'g', 'G'},
         {6, 'z', 'Z'},  {7, 'x', 'X'},   {8, 'c', 'C'},  {9, 'v', 'V'},  {11, 'b', 'B'},  {12, 'q', 'Q'},
@@ -37,7 +37,7 @@ UsKey usKey(std::string_view character) {
     if (character == "\r" || character == "\n")
         return {keyCodes::returnKey, false};
     if (character.size() == 1)
-        for (const KeyCaps &caps : usKeys()) {
+        for (const KeyCaps& caps : usKeys()) {
             if (caps.plain == character[0])
                 return {caps.keyCode, false};
             if (caps.shifted == character[0])

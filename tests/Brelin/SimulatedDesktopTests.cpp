@@ -18,13 +18,13 @@ protected:
         desktop.grantAccessibility();
         auto port = events().createTap(
             eventMaskBit(EventType::keyDown),
-            [this](TapProxy proxy, EventType, const KeyboardEvent &event) { return handle(proxy, event); });
+            [this](TapProxy proxy, EventType, const KeyboardEvent& event) { return handle(proxy, event); });
         ASSERT_TRUE(port);
         events().enableTap(*port, true);
         desktop.activate(editor);
     }
 
-    std::optional<KeyboardEvent> handle(TapProxy proxy, const KeyboardEvent &event) {
+    std::optional<KeyboardEvent> handle(TapProxy proxy, const KeyboardEvent& event) {
         seen.push_back(unicode::fromUtf16(event.unicodeString));
         if (event.sourceUserData == marker)
             return event;
@@ -47,10 +47,10 @@ protected:
         }
     }
 
-    SimulatedKeyboardEvents &events() { return desktop.keyboardEvents(); }
+    SimulatedKeyboardEvents& events() { return desktop.keyboardEvents(); }
 
     SimulatedDesktop desktop;
-    SimulatedApplication &editor = desktop.launch("com.apple.TextEdit", "TextEdit");
+    SimulatedApplication& editor = desktop.launch("com.apple.TextEdit", "TextEdit");
     std::optional<EventSource> source = desktop.keyboardEvents().createPrivateEventSource();
     std::vector<std::string> seen;
 };
@@ -66,7 +66,7 @@ TEST_F(DesktopWithTap, postedEventsPassTheTapAndLandBeforeTheKeyThatCausedThem) 
     EXPECT_EQ(editor.field.text(), "aQ!q");
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "q", "", "", "Q!"}));
     int posted = 0;
-    for (const auto &passage : events().passages())
+    for (const auto& passage : events().passages())
         if (passage.wasPosted) {
             ++posted;
             EXPECT_EQ(passage.result, passage.event);
@@ -119,7 +119,7 @@ TEST(SimulatedKeyboardEvents, refusesATapWithoutTheAccessibilityPermission) {
 
 TEST(SimulatedKeyboardEvents, eventsThatCannotBeCreatedAreReported) {
     SimulatedDesktop desktop;
-    auto &events = desktop.keyboardEvents();
+    auto& events = desktop.keyboardEvents();
     events.failEventCreations(1);
     EXPECT_FALSE(events.createKeyboardEvent(std::nullopt, keyCodes::a, true));
     EXPECT_TRUE(events.createKeyboardEvent(std::nullopt, keyCodes::a, true));
@@ -135,18 +135,18 @@ protected:
     }
 
     AccessibilityResult focused() {
-        auto &ax = desktop.accessibility();
+        auto& ax = desktop.accessibility();
         return ax.copyAttributeValue(ax.systemWideElement(), accessibilityNames::focusedUIElement);
     }
 
     SimulatedDesktop desktop;
-    SimulatedApplication &word = desktop.launch("com.microsoft.Word", "Word", FontFace::named("Arial"));
+    SimulatedApplication& word = desktop.launch("com.microsoft.Word", "Word", FontFace::named("Arial"));
 };
 
 TEST_F(FocusedElement, answersSelectedRangeAndFontsOfTheFrontApplication) {
     auto element = focused();
     ASSERT_TRUE(element);
-    auto &ax = desktop.accessibility();
+    auto& ax = desktop.accessibility();
     auto id = std::get<AccessibilityElement>(*element);
     word.field.select(5, 7);
     EXPECT_EQ(ax.copyAttributeValue(id, accessibilityNames::selectedTextRange),
@@ -154,7 +154,7 @@ TEST_F(FocusedElement, answersSelectedRangeAndFontsOfTheFrontApplication) {
     auto text =
         ax.copyParameterizedAttributeValue(id, accessibilityNames::attributedStringForRange, TextRange{4, 1});
     ASSERT_TRUE(text);
-    const auto &runs = std::get<AttributedText>(*text).runs;
+    const auto& runs = std::get<AttributedText>(*text).runs;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].text, u"c");
     EXPECT_EQ(std::get<AttributeDictionary>(runs[0].attributes.at("AXFontText")).at("AXFontName"),
@@ -162,7 +162,7 @@ TEST_F(FocusedElement, answersSelectedRangeAndFontsOfTheFrontApplication) {
 }
 
 TEST_F(FocusedElement, failsAsTheApplicationDoes) {
-    auto &ax = desktop.accessibility();
+    auto& ax = desktop.accessibility();
     auto id = std::get<AccessibilityElement>(*focused());
     word.access = FocusAccess::noText;
     EXPECT_EQ(ax.copyAttributeValue(id, accessibilityNames::selectedTextRange).error(),
@@ -182,10 +182,10 @@ TEST_F(FocusedElement, failsAsTheApplicationDoes) {
 
 TEST(SimulatedWorkspace, activationsReachObserversOnTheMainQueue) {
     SimulatedDesktop desktop;
-    auto &terminal = desktop.launch("com.apple.Terminal", "Terminal");
+    auto& terminal = desktop.launch("com.apple.Terminal", "Terminal");
     std::vector<std::optional<RunningApplication>> seen;
     Subscription subscription =
-        desktop.workspace().observeActivations([&](const auto &application) { seen.push_back(application); });
+        desktop.workspace().observeActivations([&](const auto& application) { seen.push_back(application); });
     desktop.activate(terminal);
     desktop.workspace().postActivationWithoutApplication();
     desktop.mainQueue().runPending();
@@ -203,7 +203,7 @@ TEST(SimulatedWorkspace, activationsReachObserversOnTheMainQueue) {
 
 TEST(SimulatedWorkspace, knowsInstalledApplicationsAndOpensOnlyUrls) {
     SimulatedDesktop desktop;
-    auto &workspace = desktop.workspace();
+    auto& workspace = desktop.workspace();
     workspace.installApplication("com.apple.Safari", "/Applications/Safari.app", "Safari");
     EXPECT_EQ(workspace.applicationPath("com.apple.Safari"), "/Applications/Safari.app");
     EXPECT_EQ(workspace.applicationPath("org.example.None"), std::nullopt);
@@ -226,7 +226,7 @@ TEST(SimulatedDesktop, timersRunWhenTheClockIsAdvanced) {
 
 TEST(SimulatedStatusBar, runsTheScriptedMenuChoice) {
     SimulatedDesktop desktop;
-    auto &bar = desktop.statusBar();
+    auto& bar = desktop.statusBar();
     std::vector<std::string> chosen;
     auto submenu = std::make_shared<Menu>();
     submenu->items.push_back(MenuItem::command("Tự động", [&] { chosen.push_back("auto"); }));
@@ -246,7 +246,7 @@ TEST(SimulatedStatusBar, runsTheScriptedMenuChoice) {
 
 TEST(SimulatedDialogs, answersFromTheScriptThenWithDefaults) {
     SimulatedDesktop desktop;
-    auto &dialogs = desktop.dialogs();
+    auto& dialogs = desktop.dialogs();
     dialogs.answerAlert(1);
     dialogs.answerOpenPanel("/tmp/backup.plist");
     EXPECT_EQ(dialogs.runAlert({"Khôi phục cấu hình?", "", {"Khôi phục", "Huỷ"}}), 1);

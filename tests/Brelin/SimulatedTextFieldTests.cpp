@@ -6,22 +6,22 @@ namespace brelin {
 namespace {
 
 struct FieldEdit {
-    const char *name;
+    const char* name;
     std::string text;
     SimulatedTextField::Selection selection;
-    void (*edit)(SimulatedTextField &);
+    void (*edit)(SimulatedTextField&);
     std::string expectedText;
     SimulatedTextField::Selection expectedSelection;
 };
 
-void PrintTo(const FieldEdit &edit, std::ostream *os) {
+void PrintTo(const FieldEdit& edit, std::ostream* os) {
     *os << edit.name;
 }
 
 class FieldEditing : public testing::TestWithParam<FieldEdit> {};
 
 TEST_P(FieldEditing, changesTextAndSelection) {
-    const FieldEdit &c = GetParam();
+    const FieldEdit& c = GetParam();
     SimulatedTextField field;
     field.setText(c.text);
     field.select(c.selection.start, c.selection.end);
@@ -33,47 +33,47 @@ TEST_P(FieldEditing, changesTextAndSelection) {
 INSTANTIATE_TEST_SUITE_P(
     SimulatedTextField, FieldEditing,
     testing::Values(
-        FieldEdit{"insertAtCaret", "vit", {2, 2}, [](auto &f) { f.insert("ệ"); }, "việt", {3, 3}},
+        FieldEdit{"insertAtCaret", "vit", {2, 2}, [](auto& f) { f.insert("ệ"); }, "việt", {3, 3}},
         FieldEdit{"insertReplacesSelection",
                   "việt nam",
                   {0, 4},
-                  [](auto &f) { f.insert("xin"); },
+                  [](auto& f) { f.insert("xin"); },
                   "xin nam",
                   {3, 3}},
         FieldEdit{"backspaceDeletesCharacterBeforeCaret",
                   "việt",
                   {4, 4},
-                  [](auto &f) { f.deleteBackward(); },
+                  [](auto& f) { f.deleteBackward(); },
                   "việ",
                   {3, 3}},
         FieldEdit{"backspaceDeletesOnlyTheSelection",
                   "việt",
                   {1, 3},
-                  [](auto &f) { f.deleteBackward(); },
+                  [](auto& f) { f.deleteBackward(); },
                   "vt",
                   {1, 1}},
         FieldEdit{
-            "backspaceAtStartDoesNothing", "ab", {0, 0}, [](auto &f) { f.deleteBackward(); }, "ab", {0, 0}},
+            "backspaceAtStartDoesNothing", "ab", {0, 0}, [](auto& f) { f.deleteBackward(); }, "ab", {0, 0}},
         FieldEdit{"shiftLeftSelectsCharacterBeforeCaret",
                   "abc",
                   {3, 3},
-                  [](auto &f) { f.extendSelectionLeft(); },
+                  [](auto& f) { f.extendSelectionLeft(); },
                   "abc",
                   {2, 3}},
         FieldEdit{"shiftLeftExtendsSelection",
                   "abc",
                   {2, 3},
-                  [](auto &f) { f.extendSelectionLeft(); },
+                  [](auto& f) { f.extendSelectionLeft(); },
                   "abc",
                   {1, 3}},
-        FieldEdit{"leftCollapsesSelection", "abc", {1, 3}, [](auto &f) { f.moveLeft(); }, "abc", {1, 1}},
+        FieldEdit{"leftCollapsesSelection", "abc", {1, 3}, [](auto& f) { f.moveLeft(); }, "abc", {1, 1}},
         FieldEdit{"graphemesCountAsOneCharacter",
                   "e\u0301a",
                   {2, 2},
-                  [](auto &f) { f.deleteBackward(); },
+                  [](auto& f) { f.deleteBackward(); },
                   "e\u0301",
                   {1, 1}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimulatedTextField, newCharactersTakeTheFontBeforeTheCaret) {
     SimulatedTextField field(FontFace::named("Helvetica"));
@@ -113,7 +113,7 @@ TEST(SimulatedTextField, accessibilityRangesCountUtf16Units) {
     ASSERT_TRUE(text);
     ASSERT_EQ(text->runs.size(), 1u);
     EXPECT_EQ(text->runs[0].text, u"b");
-    const auto *font =
+    const auto* font =
         std::get_if<AttributeDictionary>(text->attribute(accessibilityNames::fontTextAttribute, 0));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->count(std::string(accessibilityNames::fontNameKey)), 0u);

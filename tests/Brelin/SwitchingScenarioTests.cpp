@@ -62,8 +62,12 @@ TEST_F(Switching, aChordSharedByModeAndMethodSwitchesTheModeFirst) {
     preferences.setMethodSwitchChord(ChordModifiers{ChordModifiers::control, ChordModifiers::shift});
     launch();
     std::vector<std::pair<bool, InputMethod>> states;
-    auto observation = preferences.observeChanges(
-        [&] { states.emplace_back(preferences.typesVietnamese(), preferences.method()); });
+    // Other settings written on the way (the base mode) repeat a state; only changes count.
+    auto observation = preferences.observeChanges([&] {
+        std::pair state{preferences.typesVietnamese(), preferences.method()};
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+    });
     pressAndRelease(controlShift);
     EXPECT_EQ(states, (std::vector<std::pair<bool, InputMethod>>{{false, InputMethod::telex},
                                                                  {false, InputMethod::vni}}));

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace brelin {
 
@@ -17,7 +18,7 @@ class DesktopScenario : public testing::Test {
 protected:
     DesktopScenario()
         : folder_(std::filesystem::path(testing::TempDir()) /
-                  ("brelin-scenario-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+                  ("brelin-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))),
           preferences(std::make_shared<DefaultsDatabase>(folder_ / "settings.plist")) {
         std::filesystem::create_directories(folder_);
     }
@@ -53,6 +54,7 @@ protected:
     }
 
 private:
+    static inline int count_ = 0;
     std::filesystem::path folder_;
 
 protected:

@@ -54,6 +54,12 @@ public:
 
     const Configuration& configuration() const { return *configuration_; }
     void setConfiguration(Configuration configuration);
+    // Shares a configuration without copying it; hosts that switch between a few configurations keep
+    // them as shared values.
+    void setConfiguration(std::shared_ptr<const Configuration> configuration) {
+        configuration_ = std::move(configuration);
+    }
+    const std::shared_ptr<const Configuration>& sharedConfiguration() const { return configuration_; }
     const Clock& clock() const { return clock_; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
 

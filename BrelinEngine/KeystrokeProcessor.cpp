@@ -117,7 +117,7 @@ KeystrokeAction KeystrokeProcessor::deleteBackward(bool resumingFinishedWord) {
         return action;
     }
     if (resumingFinishedWord && saved) {
-        Configuration current = configuration();
+        std::shared_ptr<const Configuration> current = composer_.sharedConfiguration();
         composer_ = std::move(saved->composer);
         composer_.setConfiguration(std::move(current));
         shown_ = std::move(saved->shown);

@@ -86,6 +86,7 @@ std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
     UText empty = UTEXT_INITIALIZER;
     utext_openUTF8(&empty, "", 0, &status);
     breaks.setText(&empty, status);
+    utext_close(&empty);
     utext_close(&utext);
     return end;
 }
@@ -109,6 +110,8 @@ void forEachComplexGrapheme(std::string_view text, const std::function<void(std:
     UText empty = UTEXT_INITIALIZER;
     utext_openUTF8(&empty, "", 0, &status);
     breaks.setText(&empty, status);
+    // The iterator keeps its own clone of each text, so both local texts are closed.
+    utext_close(&empty);
     utext_close(&utext);
 }
 
@@ -508,6 +511,16 @@ bool isLowercaseLetter(char32_t c) {
 
 bool isLowercaseLetter(std::string_view character) {
     return isLowercaseLetter(firstScalar(character));
+}
+
+int displayWidth(std::string_view character) {
+    char32_t c = firstScalar(character);
+    if (c < 0x20 || c == 0x7F)
+        return 0;
+    if (c < 0x80)
+        return 1;
+    auto width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    return (width == U_EA_WIDE || width == U_EA_FULLWIDTH) ? 2 : 1;
 }
 
 std::u16string toUtf16(std::string_view text) {

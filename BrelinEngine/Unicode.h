@@ -85,6 +85,10 @@ bool isSymbol(std::string_view character);
 bool isUppercaseLetter(std::string_view character);
 bool isLowercaseLetter(std::string_view character);
 
+// The columns a terminal gives the character: 2 for East Asian wide and full-width, 0 for control
+// characters, otherwise 1.
+int displayWidth(std::string_view character);
+
 // True when the text is empty or every character of it is white space.
 bool isBlank(std::string_view text);
 // The text without any of its white-space characters.

@@ -4,24 +4,24 @@
 
 namespace brelin {
 
-std::optional<bool> ApplicationModePolicy::fixedMode(const std::string &bundleIdentifier) const {
+std::optional<bool> ApplicationModePolicy::fixedMode(const std::string& bundleIdentifier) const {
     auto choice = choices.find(bundleIdentifier);
     return choice != choices.end() ? brelin::fixedMode(choice->second) : std::nullopt;
 }
 
-std::optional<bool> ApplicationModePolicy::rememberedMode(const std::string &bundleIdentifier) const {
+std::optional<bool> ApplicationModePolicy::rememberedMode(const std::string& bundleIdentifier) const {
     if (!remembersPerApplication)
         return std::nullopt;
     auto remembered = rememberedModes.find(bundleIdentifier);
     return remembered != rememberedModes.end() ? std::optional(remembered->second) : std::nullopt;
 }
 
-bool ApplicationModePolicy::isEnglishDeveloperTool(const std::string &bundleIdentifier) const {
+bool ApplicationModePolicy::isEnglishDeveloperTool(const std::string& bundleIdentifier) const {
     return prefersEnglishInDeveloperTools && DeveloperTools::contains(bundleIdentifier);
 }
 
 ApplicationModePolicy::Source
-ApplicationModePolicy::source(const std::optional<std::string> &bundleIdentifier) const {
+ApplicationModePolicy::source(const std::optional<std::string>& bundleIdentifier) const {
     if (!bundleIdentifier)
         return Source::base;
     if (fixedMode(*bundleIdentifier))
@@ -33,7 +33,7 @@ ApplicationModePolicy::source(const std::optional<std::string> &bundleIdentifier
     return Source::base;
 }
 
-bool ApplicationModePolicy::typesVietnamese(const std::optional<std::string> &bundleIdentifier) const {
+bool ApplicationModePolicy::typesVietnamese(const std::optional<std::string>& bundleIdentifier) const {
     if (!bundleIdentifier)
         return baseTypesVietnamese;
     if (std::optional<bool> fixed = fixedMode(*bundleIdentifier))
@@ -46,7 +46,7 @@ bool ApplicationModePolicy::typesVietnamese(const std::optional<std::string> &bu
 }
 
 void ApplicationModePolicy::recordManualChange(bool typesVietnamese,
-                                               const std::optional<std::string> &bundleIdentifier) {
+                                               const std::optional<std::string>& bundleIdentifier) {
     // Remembered even under a fixed choice, which still decides the next time.
     if (bundleIdentifier && remembersPerApplication) {
         rememberedModes[*bundleIdentifier] = typesVietnamese;

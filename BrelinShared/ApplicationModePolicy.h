@@ -20,20 +20,20 @@ struct ApplicationModePolicy {
     std::map<std::string, ModeChoice> choices; // an `automatic` entry counts as no entry
     std::map<std::string, bool> rememberedModes;
 
-    Source source(const std::optional<std::string> &bundleIdentifier) const;
+    Source source(const std::optional<std::string>& bundleIdentifier) const;
     // True for Vietnamese.
-    bool typesVietnamese(const std::optional<std::string> &bundleIdentifier) const;
+    bool typesVietnamese(const std::optional<std::string>& bundleIdentifier) const;
     // Records a V/E change the user made while the application was in front: as its remembered mode
     // when remembering is on, as the new base mode when the application follows the base mode, and
     // not at all when a fixed choice or the developer-tool rule decides for it.
-    void recordManualChange(bool typesVietnamese, const std::optional<std::string> &bundleIdentifier);
+    void recordManualChange(bool typesVietnamese, const std::optional<std::string>& bundleIdentifier);
 
-    bool operator==(const ApplicationModePolicy &) const = default;
+    bool operator==(const ApplicationModePolicy&) const = default;
 
 private:
-    std::optional<bool> fixedMode(const std::string &bundleIdentifier) const;
-    std::optional<bool> rememberedMode(const std::string &bundleIdentifier) const;
-    bool isEnglishDeveloperTool(const std::string &bundleIdentifier) const;
+    std::optional<bool> fixedMode(const std::string& bundleIdentifier) const;
+    std::optional<bool> rememberedMode(const std::string& bundleIdentifier) const;
+    bool isEnglishDeveloperTool(const std::string& bundleIdentifier) const;
 };
 
 } // namespace brelin

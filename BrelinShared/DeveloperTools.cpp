@@ -5,7 +5,7 @@
 
 namespace brelin::DeveloperTools {
 
-const std::unordered_set<std::string_view> &bundleIdentifiers() {
+const std::unordered_set<std::string_view>& bundleIdentifiers() {
     static const std::unordered_set<std::string_view> identifiers{
         "com.apple.Terminal",
         "com.googlecode.iterm2",

@@ -8,7 +8,7 @@
 
 namespace brelin::DeveloperTools {
 
-const std::unordered_set<std::string_view> &bundleIdentifiers();
+const std::unordered_set<std::string_view>& bundleIdentifiers();
 std::span<const std::string_view> bundleIdentifierPrefixes();
 
 // True when the identifier is one of `bundleIdentifiers` (exactly, case included) or begins with one

@@ -15,7 +15,7 @@ struct DictionaryWord {
     // True when the text is empty or only white space.
     bool isBlank() const;
 
-    bool operator==(const DictionaryWord &) const = default;
+    bool operator==(const DictionaryWord&) const = default;
 };
 
 } // namespace brelin

@@ -17,14 +17,14 @@ struct EncodingPolicy {
     std::map<std::string, EncodingChoice> choices; // an `automatic` entry counts as no entry
 
     // The application's entry in `choices`, `automatic` when it has none.
-    EncodingChoice choice(const std::string &bundleIdentifier) const;
+    EncodingChoice choice(const std::string& bundleIdentifier) const;
     // Whether the fonts at the cursor are worth reading for the application: only they can decide.
-    bool readsFont(const std::string &bundleIdentifier) const;
+    bool readsFont(const std::string& bundleIdentifier) const;
     // `fontNames` are the fonts found before the cursor, possibly none.
-    OutputEncoding encoding(const std::string &bundleIdentifier,
-                            const std::vector<std::string> &fontNames) const;
+    OutputEncoding encoding(const std::string& bundleIdentifier,
+                            const std::vector<std::string>& fontNames) const;
 
-    bool operator==(const EncodingPolicy &) const = default;
+    bool operator==(const EncodingPolicy&) const = default;
 };
 
 } // namespace brelin

@@ -12,45 +12,45 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 // Written in field order, which is easier to read in a backup file than sorted keys.
-ordered_json coded(const Shortcut &shortcut) {
+ordered_json coded(const Shortcut& shortcut) {
     return {{"id", shortcut.id.string()}, {"key", shortcut.key}, {"expansion", shortcut.expansion}};
 }
 
-ordered_json coded(const DictionaryWord &word) {
+ordered_json coded(const DictionaryWord& word) {
     return {{"id", word.id.string()}, {"text", word.text}};
 }
 
-template <typename Record> std::string encoded(const std::vector<Record> &records) {
+template <typename Record> std::string encoded(const std::vector<Record>& records) {
     ordered_json list = ordered_json::array();
-    for (const Record &record : records)
+    for (const Record& record : records)
         list.push_back(coded(record));
     return list.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-const std::string *stringMember(const json &object, const char *name) {
+const std::string* stringMember(const json& object, const char* name) {
     auto member = object.find(name);
     if (member == object.end() || !member->is_string())
         return nullptr;
-    return member->get_ptr<const std::string *>();
+    return member->get_ptr<const std::string*>();
 }
 
-std::optional<Uuid> uuidMember(const json &object) {
-    const std::string *text = stringMember(object, "id");
+std::optional<Uuid> uuidMember(const json& object) {
+    const std::string* text = stringMember(object, "id");
     return text != nullptr ? Uuid::parse(*text) : std::nullopt;
 }
 
-std::optional<Shortcut> decoded(const json &object, const Shortcut *) {
+std::optional<Shortcut> decoded(const json& object, const Shortcut*) {
     std::optional<Uuid> id = uuidMember(object);
-    const std::string *key = stringMember(object, "key");
-    const std::string *expansion = stringMember(object, "expansion");
+    const std::string* key = stringMember(object, "key");
+    const std::string* expansion = stringMember(object, "expansion");
     if (!id || key == nullptr || expansion == nullptr)
         return std::nullopt;
     return Shortcut{*id, *key, *expansion};
 }
 
-std::optional<DictionaryWord> decoded(const json &object, const DictionaryWord *) {
+std::optional<DictionaryWord> decoded(const json& object, const DictionaryWord*) {
     std::optional<Uuid> id = uuidMember(object);
-    const std::string *text = stringMember(object, "text");
+    const std::string* text = stringMember(object, "text");
     if (!id || text == nullptr)
         return std::nullopt;
     return DictionaryWord{*id, *text};
@@ -64,9 +64,9 @@ template <typename Record> std::expected<std::vector<Record>, JsonListError> dec
         return std::unexpected(JsonListError::notAList);
     std::vector<Record> records;
     records.reserve(list.size());
-    for (const json &element : list) {
+    for (const json& element : list) {
         std::optional<Record> record =
-            element.is_object() ? decoded(element, static_cast<const Record *>(nullptr)) : std::nullopt;
+            element.is_object() ? decoded(element, static_cast<const Record*>(nullptr)) : std::nullopt;
         if (!record)
             return std::unexpected(JsonListError::invalidRecord);
         records.push_back(std::move(*record));
@@ -76,11 +76,11 @@ template <typename Record> std::expected<std::vector<Record>, JsonListError> dec
 
 } // namespace
 
-std::string encodeJsonList(const std::vector<Shortcut> &records) {
+std::string encodeJsonList(const std::vector<Shortcut>& records) {
     return encoded(records);
 }
 
-std::string encodeJsonList(const std::vector<DictionaryWord> &records) {
+std::string encodeJsonList(const std::vector<DictionaryWord>& records) {
     return encoded(records);
 }
 

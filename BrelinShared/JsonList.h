@@ -26,8 +26,8 @@ enum class JsonListError {
 
 // Compact JSON, records in list order. Ill-formed UTF-8 in a text is written as U+FFFD rather than
 // losing the whole list.
-std::string encodeJsonList(const std::vector<Shortcut> &records);
-std::string encodeJsonList(const std::vector<DictionaryWord> &records);
+std::string encodeJsonList(const std::vector<Shortcut>& records);
+std::string encodeJsonList(const std::vector<DictionaryWord>& records);
 
 // Specialised for Shortcut and DictionaryWord.
 template <typename Record>
@@ -36,7 +36,7 @@ std::expected<std::vector<Record>, JsonListError> decodeJsonList(std::string_vie
 template <typename Record>
 std::expected<std::vector<Record>, JsonListError> decodeJsonList(std::span<const std::uint8_t> bytes) {
     return decodeJsonList<Record>(
-        std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 template <>

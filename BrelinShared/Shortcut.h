@@ -15,7 +15,7 @@ struct Shortcut {
     // True when the key and the expansion are each empty or only white space.
     bool isBlank() const;
 
-    bool operator==(const Shortcut &) const = default;
+    bool operator==(const Shortcut&) const = default;
 };
 
 } // namespace brelin

@@ -19,7 +19,7 @@ struct CodedCharacter {
     std::string_view escaped;
 };
 
-const std::array<CodedCharacter, 6> &codedCharacters() {
+const std::array<CodedCharacter, 6>& codedCharacters() {
     static const std::array<CodedCharacter, 6> table{{
         {"\x0B", "\\u000B"},
         {"\x0C", "\\u000C"},
@@ -32,8 +32,8 @@ const std::array<CodedCharacter, 6> &codedCharacters() {
 }
 
 // The coded character at the start of `rest`, or null.
-const CodedCharacter *codedCharacterAt(std::string_view rest) {
-    for (const CodedCharacter &coded : codedCharacters())
+const CodedCharacter* codedCharacterAt(std::string_view rest) {
+    for (const CodedCharacter& coded : codedCharacters())
         if (rest.starts_with(coded.utf8))
             return &coded;
     return nullptr;
@@ -43,7 +43,7 @@ std::string escaped(std::string_view field) {
     std::string out;
     out.reserve(field.size() + 8);
     for (std::size_t i = 0; i < field.size();) {
-        if (const CodedCharacter *coded = codedCharacterAt(field.substr(i))) {
+        if (const CodedCharacter* coded = codedCharacterAt(field.substr(i))) {
             out += coded->escaped;
             i += coded->utf8.size();
             continue;
@@ -102,28 +102,40 @@ std::optional<char32_t> codedScalar(std::string_view digits) {
     return scalar;
 }
 
+// Appends what a backslash followed by `rest` stands for; gives how many characters of `rest` it used.
+std::size_t appendEscaped(std::string_view rest, std::string& out) {
+    switch (rest.front()) {
+    case 't':
+        out += '\t';
+        return 1;
+    case 'n':
+        out += '\n';
+        return 1;
+    case 'r':
+        out += '\r';
+        return 1;
+    case 'u':
+        if (std::optional<char32_t> scalar = codedScalar(rest.substr(1))) {
+            unicode::appendScalar(out, *scalar);
+            return 5;
+        }
+        break;
+    default:
+        break;
+    }
+    out += rest.front();
+    return 1;
+}
+
+// A backslash before any other character stands for that character; one at the very end stays.
 std::string unescaped(std::string_view field) {
     std::string out;
     out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c != '\\' || i + 1 == field.size()) {
-            out += c;
-            continue;
-        }
-        char next = field[++i];
-        if (next == 't')
-            out += '\t';
-        else if (next == 'n')
-            out += '\n';
-        else if (next == 'r')
-            out += '\r';
-        else if (std::optional<char32_t> scalar =
-                     next == 'u' ? codedScalar(field.substr(i + 1)) : std::nullopt) {
-            unicode::appendScalar(out, *scalar);
-            i += 4;
-        } else
-            out += next;
+    for (std::size_t i = 0; i < field.size();) {
+        if (field[i] == '\\' && i + 1 < field.size())
+            i += 1 + appendEscaped(field.substr(i + 1), out);
+        else
+            out += field[i++];
     }
     return out;
 }
@@ -187,9 +199,9 @@ std::optional<Shortcut> shortcut(std::string_view line) {
 
 } // namespace
 
-std::string serialize(const std::vector<Shortcut> &shortcuts) {
+std::string serialize(const std::vector<Shortcut>& shortcuts) {
     std::string out;
-    for (const Shortcut &shortcut : shortcuts) {
+    for (const Shortcut& shortcut : shortcuts) {
         if (shortcut.key.empty() || shortcut.expansion.empty())
             continue;
         out += escapedKey(shortcut.key);
@@ -221,10 +233,10 @@ std::vector<Shortcut> parse(std::string_view text) {
     return shortcuts;
 }
 
-std::vector<Shortcut> merge(const std::vector<Shortcut> &imported, std::vector<Shortcut> existing) {
-    for (const Shortcut &shortcut : imported) {
+std::vector<Shortcut> merge(const std::vector<Shortcut>& imported, std::vector<Shortcut> existing) {
+    for (const Shortcut& shortcut : imported) {
         auto same = std::find_if(existing.begin(), existing.end(),
-                                 [&](const Shortcut &record) { return record.key == shortcut.key; });
+                                 [&](const Shortcut& record) { return record.key == shortcut.key; });
         if (same != existing.end())
             same->expansion = shortcut.expansion;
         else

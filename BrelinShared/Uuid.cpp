@@ -54,7 +54,7 @@ std::string Uuid::string() const {
 
 } // namespace brelin
 
-std::size_t std::hash<brelin::Uuid>::operator()(const brelin::Uuid &uuid) const noexcept {
+std::size_t std::hash<brelin::Uuid>::operator()(const brelin::Uuid& uuid) const noexcept {
     // The bytes are already uniformly random for generated identifiers; FNV-1a keeps parsed
     // identifiers with shared prefixes apart as well.
     std::uint64_t hash = 14695981039346656037ull;

@@ -24,12 +24,12 @@ struct Uuid {
     // The standard 36-character form in upper case, as the platform writes it.
     std::string string() const;
 
-    auto operator<=>(const Uuid &) const = default;
-    bool operator==(const Uuid &) const = default;
+    auto operator<=>(const Uuid&) const = default;
+    bool operator==(const Uuid&) const = default;
 };
 
 } // namespace brelin
 
 template <> struct std::hash<brelin::Uuid> {
-    std::size_t operator()(const brelin::Uuid &uuid) const noexcept;
+    std::size_t operator()(const brelin::Uuid& uuid) const noexcept;
 };

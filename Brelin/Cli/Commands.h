@@ -11,5 +11,8 @@ inline constexpr int exitUsage = 2;   // bad options or values
 
 // Each subcommand registers itself on the application with an add…Command(CLI::App&, int& status)
 // function declared here; its callback stores the exit status.
+void addTransliterateCommand(CLI::App& app, int& status);
+void addTraceCommand(CLI::App& app, int& status);
+void addTypeCommand(CLI::App& app, int& status);
 
 } // namespace brelin::cli

@@ -7,8 +7,15 @@ int main(int argc, char** argv) {
     CLI::App app{"Brelin: type Vietnamese with Telex or VNI, and convert Vietnamese text between encodings."};
     app.require_subcommand(0, 1);
     int status = exitSuccess;
+    addTransliterateCommand(app, status);
+    addTraceCommand(app, status);
+    addTypeCommand(app, status);
     try {
-        app.parse(argc, argv);
+        // Without arguments the program opens the typing pad.
+        if (argc <= 1)
+            app.parse(std::vector<std::string>{"type"});
+        else
+            app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

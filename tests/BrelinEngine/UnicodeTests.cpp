@@ -60,3 +60,23 @@ TEST(Unicode, ValidatesUtf8) {
     EXPECT_EQ(offset, 2u);
     EXPECT_EQ(unicode::fromLatin1("a\xE2"), "aâ");
 }
+
+TEST(Unicode, FindsAndRemovesWhiteSpaceCharacters) {
+    EXPECT_TRUE(unicode::isBlank(""));
+    EXPECT_TRUE(unicode::isBlank(" \t\r\n\u00A0\u2028\u3000"));
+    EXPECT_FALSE(unicode::isBlank("  x "));
+    EXPECT_FALSE(unicode::isBlank("\u200B")); // zero width space is a format character
+    EXPECT_EQ(unicode::removingWhitespace(" v\u00A0n\t"), "vn");
+    EXPECT_EQ(unicode::removingWhitespace("Việt Nam"), "ViệtNam");
+}
+
+TEST(Unicode, DecodesUtf16InEitherByteOrder) {
+    using namespace std::string_literals;
+    EXPECT_EQ(unicode::fromUtf16("a\0\xC7\x1E"s, false), "aệ");
+    EXPECT_EQ(unicode::fromUtf16("\0a\x1E\xC7"s, true), "aệ");
+    EXPECT_EQ(unicode::fromUtf16("\xD8\x3D\xDE\x00"s, true), "😀");
+    EXPECT_EQ(unicode::fromUtf16(""s, true), "");
+    EXPECT_FALSE(unicode::fromUtf16("a"s, false));
+    EXPECT_FALSE(unicode::fromUtf16("\x3D\xD8"s, false));
+    EXPECT_FALSE(unicode::fromUtf16("\x00\xDC\x00\xD8"s, false));
+}

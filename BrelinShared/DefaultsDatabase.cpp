@@ -13,8 +13,8 @@
 #include <iterator>
 #include <limits>
 #include <pwd.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace brelin {
@@ -126,10 +126,12 @@ std::string DefaultsWriteError::description() const {
 // MARK: Observation
 
 DefaultsDatabase::Observation::Observation(std::weak_ptr<Observers> observers, std::uint64_t id)
-    : observers_(std::move(observers)), id_(id) {}
+    : observers_(std::move(observers)), id_(id) {
+}
 
 DefaultsDatabase::Observation::Observation(Observation &&other) noexcept
-    : observers_(std::move(other.observers_)), id_(std::exchange(other.id_, 0)) {}
+    : observers_(std::move(other.observers_)), id_(std::exchange(other.id_, 0)) {
+}
 
 DefaultsDatabase::Observation &DefaultsDatabase::Observation::operator=(Observation &&other) noexcept {
     if (this != &other) {

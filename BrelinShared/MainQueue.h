@@ -10,7 +10,7 @@ namespace brelin {
 // Work scheduled on a queue for later. Cancelling stops it from running (again); destroying the
 // handle cancels too, so a callback never outlives whoever asked for it. Moving hands the work on.
 class ScheduledWork {
-  public:
+public:
     ScheduledWork() = default;
     explicit ScheduledWork(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
     ScheduledWork(const ScheduledWork &) = delete;
@@ -32,14 +32,14 @@ class ScheduledWork {
     // True when nothing is scheduled through this handle or it was cancelled.
     bool isCancelled() const { return !cancelled_ || cancelled_->load(); }
 
-  private:
+private:
     std::shared_ptr<std::atomic<bool>> cancelled_;
 };
 
 // The main thread's run queue. Everything in the program runs on the main thread; other threads hand
 // work to it with `post`. Backends provide it (the desktop's event loop, or a manual queue in tests).
 class MainQueue {
-  public:
+public:
     using Task = std::function<void()>;
     using Duration = std::chrono::nanoseconds;
 

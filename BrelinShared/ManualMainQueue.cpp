@@ -4,7 +4,8 @@
 
 namespace brelin {
 
-ManualMainQueue::ManualMainQueue() : mainThread_(std::this_thread::get_id()) {}
+ManualMainQueue::ManualMainQueue() : mainThread_(std::this_thread::get_id()) {
+}
 
 void ManualMainQueue::post(Task task) {
     std::scoped_lock lock(mutex_);
@@ -13,7 +14,8 @@ void ManualMainQueue::post(Task task) {
 
 ScheduledWork ManualMainQueue::postAfter(Duration delay, Task task) {
     std::scoped_lock lock(mutex_);
-    return ScheduledWork(schedule(now_ + std::max(delay, Duration::zero()), Duration::zero(), std::move(task)));
+    return ScheduledWork(
+        schedule(now_ + std::max(delay, Duration::zero()), Duration::zero(), std::move(task)));
 }
 
 ScheduledWork ManualMainQueue::repeatEvery(Duration interval, Task task) {

@@ -16,8 +16,8 @@
 
 #include <array>
 #include <expected>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,7 +100,9 @@ public:
     bool remembersModePerApplication() const { return flag(Key::remembersModePerApplication); }
     void setRemembersModePerApplication(bool value) { setFlag(Key::remembersModePerApplication, value); }
     bool prefersEnglishInDeveloperTools() const { return flag(Key::prefersEnglishInDeveloperTools); }
-    void setPrefersEnglishInDeveloperTools(bool value) { setFlag(Key::prefersEnglishInDeveloperTools, value); }
+    void setPrefersEnglishInDeveloperTools(bool value) {
+        setFlag(Key::prefersEnglishInDeveloperTools, value);
+    }
     bool detectsEncodingFromFont() const { return flag(Key::detectsEncodingFromFont); }
     void setDetectsEncodingFromFont(bool value) { setFlag(Key::detectsEncodingFromFont, value); }
 

@@ -114,8 +114,8 @@ struct NodeBuilder {
     }
     Node operator()(const PropertyList::Date &d) const {
         double whole = std::floor(d.secondsSinceReferenceDate);
-        auto seconds = static_cast<std::int32_t>(std::clamp<double>(whole, std::numeric_limits<std::int32_t>::min(),
-                                                                     std::numeric_limits<std::int32_t>::max()));
+        auto seconds = static_cast<std::int32_t>(std::clamp<double>(
+            whole, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         auto micro = static_cast<std::int32_t>(std::lround((d.secondsSinceReferenceDate - whole) * 1e6));
         return Node(plist_new_date(seconds, std::min(micro, 999999)));
     }
@@ -148,7 +148,7 @@ PropertyList::Data take(char *bytes, std::uint32_t length, void (*release)(char 
 } // namespace
 
 std::string_view PropertyList::kindName() const {
-    static constexpr std::string_view names[] = {"boolean", "integer", "real", "string",
+    static constexpr std::string_view names[] = {"boolean", "integer", "real",  "string",
                                                  "data",    "date",    "array", "dictionary"};
     return names[value_.index()];
 }
@@ -159,7 +159,8 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::span<cons
     if (bytes.empty())
         return std::unexpected(PropertyListError::malformed);
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char *>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
+    plist_from_memory(reinterpret_cast<const char *>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
+                      &root);
     Node owner(root);
     if (!root)
         return std::unexpected(PropertyListError::malformed);

@@ -91,7 +91,8 @@ std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const Propert
     });
     PropertyList::Data bytes = file.xml();
     if (bytes.empty())
-        return std::unexpected(SettingsBackupWriteError{"the settings could not be written as a property list"});
+        return std::unexpected(
+            SettingsBackupWriteError{"the settings could not be written as a property list"});
     return bytes;
 }
 
@@ -109,7 +110,8 @@ std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<co
     if (settings == top.end() || !settings->second.dictionary())
         return std::unexpected(SettingsBackupError::notABrelinBackup());
     auto fileVersion = top.find("version");
-    if (fileVersion == top.end() || !fileVersion->second.integer() || *fileVersion->second.integer() > version)
+    if (fileVersion == top.end() || !fileVersion->second.integer() ||
+        *fileVersion->second.integer() > version)
         return std::unexpected(SettingsBackupError::newerVersion());
 
     PropertyList::Dictionary result;

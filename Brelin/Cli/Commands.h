@@ -14,5 +14,6 @@ inline constexpr int exitUsage = 2;   // bad options or values
 void addTransliterateCommand(CLI::App& app, int& status);
 void addTraceCommand(CLI::App& app, int& status);
 void addTypeCommand(CLI::App& app, int& status);
+void addSettingsCommand(CLI::App& app, int& status);
 
 } // namespace brelin::cli

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     addTransliterateCommand(app, status);
     addTraceCommand(app, status);
     addTypeCommand(app, status);
+    addSettingsCommand(app, status);
     try {
         // Without arguments the program opens the typing pad.
         if (argc <= 1)

@@ -74,10 +74,21 @@ TEST_F(DefaultsDatabaseTest, TypedReadsConvertLikeThePlatform) {
         std::int64_t integer;
     };
     const Case cases[] = {
-        {true, true, 1},        {false, false, 0},     {3, true, 3},         {0, false, 0},
-        {-1, true, -1},         {2.9, true, 2},        {0.0, false, 0},      {"YES", true, 1},
-        {"true", true, 1},      {"1", true, 1},        {"12abc", true, 12},  {"no", false, 0},
-        {"", false, 0},         {"maybe", false, 0},   {PropertyList::Data{1}, false, 0},
+        {true, true, 1},
+        {false, false, 0},
+        {3, true, 3},
+        {0, false, 0},
+        {-1, true, -1},
+        {2.9, true, 2},
+        {0.0, false, 0},
+        {"YES", true, 1},
+        {"true", true, 1},
+        {"1", true, 1},
+        {"12abc", true, 12},
+        {"no", false, 0},
+        {"", false, 0},
+        {"maybe", false, 0},
+        {PropertyList::Data{1}, false, 0},
         {PropertyList::Array{true}, false, 0},
     };
     auto defaults = open();
@@ -127,8 +138,8 @@ TEST_F(DefaultsDatabaseTest, AnUnparsableFileIsKeptAsideAndNeverOverwritten) {
 }
 
 TEST_F(DefaultsDatabaseTest, ValuesOfUnexpectedKindsAreKeptAndNothingIsRewrittenByReading) {
-    PropertyList::Dictionary odd{{"checksSpelling", "perhaps"}, {"modeSwitchChord", 2.5},
-                                 {"shortcuts", PropertyList::Array{1, 2}}};
+    PropertyList::Dictionary odd{
+        {"checksSpelling", "perhaps"}, {"modeSwitchChord", 2.5}, {"shortcuts", PropertyList::Array{1, 2}}};
     const std::string bytes = [&] {
         auto xml = PropertyList(odd).xml();
         return std::string(xml.begin(), xml.end());
@@ -235,7 +246,8 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         // The payload is written just before its counter: it belongs to that counter or the next.
         const PropertyList::Data *payload = values.at("payload").data();
         ASSERT_NE(payload, nullptr);
-        EXPECT_TRUE(*payload == payloadFor(counter) || *payload == payloadFor(counter + 1)) << "round " << round;
+        EXPECT_TRUE(*payload == payloadFor(counter) || *payload == payloadFor(counter + 1))
+            << "round " << round;
         last = counter;
     }
     EXPECT_GT(last, 0);

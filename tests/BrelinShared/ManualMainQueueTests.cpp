@@ -43,7 +43,9 @@ TEST(ManualMainQueue, DelayedWorkRunsAtItsTimeUnlessCancelled) {
 TEST(ManualMainQueue, DestroyingTheHandleCancels) {
     ManualMainQueue queue;
     bool ran = false;
-    { ScheduledWork work = queue.postAfter(1s, [&] { ran = true; }); }
+    {
+        ScheduledWork work = queue.postAfter(1s, [&] { ran = true; });
+    }
     queue.advance(5s);
     EXPECT_FALSE(ran);
 }

@@ -25,7 +25,9 @@ protected:
     std::optional<PropertyList> stored(Preferences::Key key) const {
         return database->storedObject(rawValue(key));
     }
-    static PropertyList::Data data(std::string_view text) { return PropertyList::Data(text.begin(), text.end()); }
+    static PropertyList::Data data(std::string_view text) {
+        return PropertyList::Data(text.begin(), text.end());
+    }
 };
 
 } // namespace brelin::testing

@@ -14,13 +14,31 @@ using PreferencesTest = testing::PreferencesFixture;
 const Uuid someId = *Uuid::parse("6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162");
 
 TEST(PreferencesKey, TwentyFiveKeysWithTheirStoredNamesInOrder) {
-    const std::vector<std::string_view> names{
-        "inputMethod", "checksSpelling", "usesModernTonePlacement", "expandsShortcuts", "shortcuts",
-        "keptWords", "literalWords", "convertsStandaloneW", "strokesOnlyAdjacentD", "cancelsMarkOnRepeat",
-        "bracketsTypeHornedVowels", "capitalizesSentences", "showsModeSwitchNotice", "typesVietnamese",
-        "restoresKeysOnEscape", "modeSwitchChord", "methodSwitchChord", "baseTypesVietnamese",
-        "remembersModePerApplication", "prefersEnglishInDeveloperTools", "modeByApplication",
-        "rememberedModeByApplication", "outputEncoding", "detectsEncodingFromFont", "encodingByApplication"};
+    const std::vector<std::string_view> names{"inputMethod",
+                                              "checksSpelling",
+                                              "usesModernTonePlacement",
+                                              "expandsShortcuts",
+                                              "shortcuts",
+                                              "keptWords",
+                                              "literalWords",
+                                              "convertsStandaloneW",
+                                              "strokesOnlyAdjacentD",
+                                              "cancelsMarkOnRepeat",
+                                              "bracketsTypeHornedVowels",
+                                              "capitalizesSentences",
+                                              "showsModeSwitchNotice",
+                                              "typesVietnamese",
+                                              "restoresKeysOnEscape",
+                                              "modeSwitchChord",
+                                              "methodSwitchChord",
+                                              "baseTypesVietnamese",
+                                              "remembersModePerApplication",
+                                              "prefersEnglishInDeveloperTools",
+                                              "modeByApplication",
+                                              "rememberedModeByApplication",
+                                              "outputEncoding",
+                                              "detectsEncodingFromFont",
+                                              "encodingByApplication"};
     std::vector<std::string_view> actual;
     for (Key key : allCases<Key>()) {
         actual.push_back(rawValue(key));
@@ -35,12 +53,24 @@ TEST_F(PreferencesTest, RegistersExactlyTheEighteenDefaultsAndStoresNothing) {
     std::vector<std::string_view> registered;
     for (const auto &[key, value] : Preferences::registeredDefaults())
         registered.push_back(rawValue(key));
-    const std::vector<std::string_view> expected{
-        "inputMethod", "checksSpelling", "usesModernTonePlacement", "expandsShortcuts", "convertsStandaloneW",
-        "strokesOnlyAdjacentD", "cancelsMarkOnRepeat", "bracketsTypeHornedVowels", "capitalizesSentences",
-        "showsModeSwitchNotice", "typesVietnamese", "restoresKeysOnEscape", "modeSwitchChord",
-        "methodSwitchChord", "remembersModePerApplication", "prefersEnglishInDeveloperTools", "outputEncoding",
-        "detectsEncodingFromFont"};
+    const std::vector<std::string_view> expected{"inputMethod",
+                                                 "checksSpelling",
+                                                 "usesModernTonePlacement",
+                                                 "expandsShortcuts",
+                                                 "convertsStandaloneW",
+                                                 "strokesOnlyAdjacentD",
+                                                 "cancelsMarkOnRepeat",
+                                                 "bracketsTypeHornedVowels",
+                                                 "capitalizesSentences",
+                                                 "showsModeSwitchNotice",
+                                                 "typesVietnamese",
+                                                 "restoresKeysOnEscape",
+                                                 "modeSwitchChord",
+                                                 "methodSwitchChord",
+                                                 "remembersModePerApplication",
+                                                 "prefersEnglishInDeveloperTools",
+                                                 "outputEncoding",
+                                                 "detectsEncodingFromFont"};
     EXPECT_EQ(registered, expected);
     for (Key key : {Key::shortcuts, Key::keptWords, Key::literalWords, Key::modeChoices, Key::rememberedModes,
                     Key::encodingChoices, Key::baseTypesVietnamese})
@@ -57,7 +87,8 @@ TEST_F(PreferencesTest, AFreshStoreReadsTheDefaults) {
     EXPECT_TRUE(preferences.typesVietnamese());
     EXPECT_TRUE(preferences.showsModeSwitchNotice());
     EXPECT_TRUE(preferences.restoresKeysOnEscape());
-    EXPECT_EQ(preferences.modeSwitchChord(), (ChordModifiers{ChordModifiers::control, ChordModifiers::shift}));
+    EXPECT_EQ(preferences.modeSwitchChord(),
+              (ChordModifiers{ChordModifiers::control, ChordModifiers::shift}));
     EXPECT_TRUE(preferences.methodSwitchChord().isEmpty());
     EXPECT_EQ(preferences.defaultEncoding(), OutputEncoding::unicode);
     EXPECT_TRUE(preferences.detectsEncodingFromFont());
@@ -142,7 +173,8 @@ TEST_F(PreferencesTest, ChoiceDictionariesDropBadEntriesAndNeverHoldAutomatic) {
 
     preferences.setModeChoices({{"app.a", ModeChoice::automatic}});
     EXPECT_EQ(stored(Key::modeChoices), PropertyList(Map{}));
-    preferences.setEncodingChoices({{"app.a", EncodingChoice::automatic}, {"app.b", EncodingChoice::unicode}});
+    preferences.setEncodingChoices(
+        {{"app.a", EncodingChoice::automatic}, {"app.b", EncodingChoice::unicode}});
     EXPECT_EQ(stored(Key::encodingChoices), PropertyList(Map{{"app.b", "unicode"}}));
 }
 
@@ -168,8 +200,10 @@ TEST_F(PreferencesTest, ConfigurationFollowsTheStoredSettings) {
     preferences.setLiteralWords({{someId, "cos"}});
     preferences.setMethod(InputMethod::vni);
     preferences.setCapitalizesSentences(true);
-    Configuration expected(InputMethod::vni, true, false, ShortcutTable(std::vector<std::pair<std::string, std::string>>{{"vn", "Việt Nam"}}),
-                           VietnameseWordList(std::vector<std::string>{"Krông"}), {"cos"}, true, false, true, false, true);
+    Configuration expected(
+        InputMethod::vni, true, false,
+        ShortcutTable(std::vector<std::pair<std::string, std::string>>{{"vn", "Việt Nam"}}),
+        VietnameseWordList(std::vector<std::string>{"Krông"}), {"cos"}, true, false, true, false, true);
     EXPECT_EQ(preferences.configuration(), expected);
 
     preferences.setExpandsShortcuts(false);
@@ -213,7 +247,8 @@ TEST_F(PreferencesTest, StoringAnUnchangedPolicyWritesNothing) {
     preferences.store(policy);
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(stored(Key::baseTypesVietnamese), PropertyList(false));
-    EXPECT_EQ(preferences.rememberedModes(), (std::map<std::string, bool>{{"app.a", false}, {"app.b", true}}));
+    EXPECT_EQ(preferences.rememberedModes(),
+              (std::map<std::string, bool>{{"app.a", false}, {"app.b", true}}));
     EXPECT_FALSE(stored(Key::modeChoices).has_value());
     EXPECT_FALSE(stored(Key::prefersEnglishInDeveloperTools).has_value());
 }

@@ -26,7 +26,8 @@ std::expected<Map, SettingsBackupError> decode(const PropertyList::Data &bytes) 
 
 TEST(SettingsBackup, BacksUpEveryKeyButTheModes) {
     EXPECT_EQ(SettingsBackup::backedUpKeys().size(), 23u);
-    EXPECT_EQ(SettingsBackup::excludedKeys(), (std::set<Key>{Key::typesVietnamese, Key::baseTypesVietnamese}));
+    EXPECT_EQ(SettingsBackup::excludedKeys(),
+              (std::set<Key>{Key::typesVietnamese, Key::baseTypesVietnamese}));
     EXPECT_EQ(SettingsBackup::backedUpKeys().front(), Key::method);
     EXPECT_EQ(SettingsBackup::backedUpKeys().back(), Key::encodingChoices);
 }
@@ -66,15 +67,18 @@ TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
         {"format missing, version missing", file({{"settings", Map{}}}), E::notABrelinBackup()},
         {"another format", file({{"format", "com.example.backup"}, {"version", 1}, {"settings", Map{}}}),
          E::notABrelinBackup()},
-        {"format not a string", file({{"format", 1}, {"version", 1}, {"settings", Map{}}}), E::notABrelinBackup()},
+        {"format not a string", file({{"format", 1}, {"version", 1}, {"settings", Map{}}}),
+         E::notABrelinBackup()},
         {"settings missing", file({{"format", format}, {"version", 1}}), E::notABrelinBackup()},
         {"settings not a dictionary", file({{"format", format}, {"version", 1}, {"settings", "all"}}),
          E::notABrelinBackup()},
         {"version missing", file({{"format", format}, {"settings", Map{}}}), E::newerVersion()},
         {"version 2", file({{"format", format}, {"version", 2}, {"settings", Map{}}}), E::newerVersion()},
-        {"version as a string", file({{"format", format}, {"version", "1"}, {"settings", Map{}}}), E::newerVersion()},
+        {"version as a string", file({{"format", format}, {"version", "1"}, {"settings", Map{}}}),
+         E::newerVersion()},
         {"spelling as a string", backupWith({{"checksSpelling", "YES"}}), E::invalidValue("checksSpelling")},
-        {"two bad values", backupWith({{"outputEncoding", 1}, {"inputMethod", true}}), E::invalidValue("inputMethod")},
+        {"two bad values", backupWith({{"outputEncoding", 1}, {"inputMethod", true}}),
+         E::invalidValue("inputMethod")},
         {"shortcut without id", backupWith({{"shortcuts", PropertyList::Data{'[', '{', '}', ']'}}}),
          E::invalidValue("shortcuts")},
         {"word list as text", backupWith({{"keptWords", "[]"}}), E::invalidValue("keptWords")},
@@ -89,14 +93,18 @@ TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
 }
 
 TEST(SettingsBackup, AcceptsWhatOnlyTheReaderMustFix) {
-    const Map settings{{"inputMethod", "dvorak"}, {"modeSwitchChord", 7}, {"modeByApplication", Map{{"a", "x"}}},
-                       {"typesVietnamese", false}, {"baseTypesVietnamese", "odd"}, {"somethingElse", 1}};
+    const Map settings{
+        {"inputMethod", "dvorak"},  {"modeSwitchChord", 7},         {"modeByApplication", Map{{"a", "x"}}},
+        {"typesVietnamese", false}, {"baseTypesVietnamese", "odd"}, {"somethingElse", 1}};
     for (std::int64_t version : {1, 0, -3}) {
         auto result = decode(file({{"format", format}, {"version", version}, {"settings", settings}}));
-        EXPECT_EQ(result, (Map{{"inputMethod", "dvorak"}, {"modeSwitchChord", 7}, {"modeByApplication", Map{{"a", "x"}}}}))
+        EXPECT_EQ(
+            result,
+            (Map{{"inputMethod", "dvorak"}, {"modeSwitchChord", 7}, {"modeByApplication", Map{{"a", "x"}}}}))
             << version;
     }
-    PropertyList binary(Map{{"format", format}, {"version", 1}, {"settings", Map{{"checksSpelling", false}}}});
+    PropertyList binary(
+        Map{{"format", format}, {"version", 1}, {"settings", Map{{"checksSpelling", false}}}});
     EXPECT_EQ(SettingsBackup::decode(binary.binary()), (Map{{"checksSpelling", false}}));
 }
 
@@ -132,7 +140,8 @@ TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
 
     // Settings the file lacks go back to their defaults; its modes are ignored.
     notifications = 0;
-    ASSERT_TRUE(preferences.restoreBackup(backupWith({{"typesVietnamese", true}, {"capitalizesSentences", true}})));
+    ASSERT_TRUE(
+        preferences.restoreBackup(backupWith({{"typesVietnamese", true}, {"capitalizesSentences", true}})));
     EXPECT_GT(notifications, 0);
     EXPECT_TRUE(preferences.shortcuts().empty());
     EXPECT_FALSE(stored(Key::shortcuts).has_value());
@@ -147,7 +156,8 @@ TEST_F(SettingsBackupTest, AFailedRestoreChangesNothing) {
     preferences.setMethod(InputMethod::vni);
     Map before = database->storedValues();
     notifications = 0;
-    auto result = preferences.restoreBackup(backupWith({{"inputMethod", "telex"}, {"showsModeSwitchNotice", 0}}));
+    auto result =
+        preferences.restoreBackup(backupWith({{"inputMethod", "telex"}, {"showsModeSwitchNotice", 0}}));
     EXPECT_EQ(result, std::unexpected(SettingsBackupError::invalidValue("showsModeSwitchNotice")));
     EXPECT_EQ(database->storedValues(), before);
     EXPECT_EQ(notifications, 0);

@@ -1,0 +1,212 @@
+#include "Brelin/Cli/Commands.h"
+#include "Brelin/Cli/SettingValueText.h"
+
+#include "BrelinShared/Preferences.h"
+#include "BrelinShared/ShortcutFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brelin::cli {
+namespace {
+
+using Key = Preferences::Key;
+
+struct SettingsOptions {
+    std::string key;
+    std::string value;
+    std::string file;
+};
+
+// A failure as the settings window would show it: the message, then the informative text.
+int fail(std::string_view message, std::string_view information) {
+    std::cerr << message << "\n" << information << "\n";
+    return exitFailure;
+}
+
+std::optional<Key> knownKey(const std::string &name) {
+    std::optional<Key> key = fromRawValue<Key>(name);
+    if (!key)
+        std::cerr << "brelin settings: unknown key \"" << name
+                  << "\"; `brelin settings list` shows them all\n";
+    return key;
+}
+
+std::expected<std::string, std::string> readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::unexpected(std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::unexpected(std::strerror(errno));
+    return bytes;
+}
+
+// Writes beside the target and renames, so an existing file is replaced whole or not at all.
+std::expected<void, std::string> writeFile(const std::string &path, std::string_view bytes) {
+    std::filesystem::path target(path);
+    std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return std::unexpected(std::strerror(errno));
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    int code = errno;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(pattern.c_str(), path.c_str()) == 0)
+        return {};
+    code = written ? errno : code;
+    ::unlink(pattern.c_str());
+    return std::unexpected(std::strerror(code));
+}
+
+std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()};
+}
+
+int list() {
+    const Preferences &preferences = Preferences::shared();
+    for (Key key : allCases<Key>()) {
+        bool stored = preferences.defaults()->storedObject(rawValue(key)).has_value();
+        std::cout << rawValue(key) << " = " << settingValueText(preferences, key) << " ("
+                  << (stored ? "stored" : "default") << ")\n";
+    }
+    return exitSuccess;
+}
+
+int get(const SettingsOptions &options) {
+    std::optional<Key> key = knownKey(options.key);
+    if (!key)
+        return exitUsage;
+    std::cout << settingValueText(Preferences::shared(), *key) << "\n";
+    return exitSuccess;
+}
+
+int set(const SettingsOptions &options) {
+    std::optional<Key> key = knownKey(options.key);
+    if (!key)
+        return exitUsage;
+    auto value = settingValue(*key, options.value);
+    if (!value) {
+        std::cerr << "brelin settings: " << options.key << " takes " << value.error() << "\n";
+        return exitUsage;
+    }
+    if (auto written = Preferences::shared().defaults()->set(options.key, std::move(*value)); !written) {
+        std::cerr << "brelin settings: " << written.error().description() << "\n";
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+int reset(const SettingsOptions &options) {
+    std::optional<Key> key = knownKey(options.key);
+    if (!key)
+        return exitUsage;
+    if (auto removed = Preferences::shared().defaults()->remove(options.key); !removed) {
+        std::cerr << "brelin settings: " << removed.error().description() << "\n";
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+int backup(const SettingsOptions &options) {
+    auto bytes = Preferences::shared().backupData();
+    if (!bytes)
+        return fail("Không tạo được bản sao lưu", bytes.error().description);
+    std::string_view text(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+    if (auto written = writeFile(options.file, text); !written)
+        return fail("Không lưu được tệp", written.error());
+    return exitSuccess;
+}
+
+int restore(const SettingsOptions &options) {
+    auto bytes = readFile(options.file);
+    if (!bytes)
+        return fail("Không khôi phục được", bytes.error());
+    if (auto restored = Preferences::shared().restoreBackup(byteSpan(*bytes)); !restored)
+        return fail("Không khôi phục được", message(restored.error()));
+    return exitSuccess;
+}
+
+int importShortcuts(const SettingsOptions &options) {
+    auto bytes = readFile(options.file);
+    if (!bytes)
+        return fail("Không đọc được tệp", bytes.error());
+    std::optional<std::string> text = ShortcutFile::text(*bytes);
+    if (!text)
+        return fail("Không đọc được tệp", "Tệp cần là văn bản UTF-8 hoặc UTF-16.");
+    std::vector<Shortcut> imported = ShortcutFile::parse(*text);
+    if (imported.empty())
+        return fail("Không tìm thấy gõ tắt nào",
+                    "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).");
+    Preferences &preferences = Preferences::shared();
+    std::vector<Shortcut> existing = preferences.shortcuts();
+    std::erase_if(existing, [](const Shortcut &shortcut) { return shortcut.isBlank(); });
+    preferences.setShortcuts(ShortcutFile::merge(imported, std::move(existing)));
+    return exitSuccess;
+}
+
+int exportShortcuts(const SettingsOptions &options) {
+    if (auto written = writeFile(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
+        !written)
+        return fail("Không lưu được tệp", written.error());
+    return exitSuccess;
+}
+
+void addAction(CLI::App &settings, int &status, std::string name, std::string description,
+               std::shared_ptr<SettingsOptions> options, int (*run)(const SettingsOptions &),
+               std::initializer_list<std::pair<std::string, std::string SettingsOptions::*>> arguments) {
+    CLI::App *command = settings.add_subcommand(std::move(name), std::move(description));
+    for (const auto &[argument, field] : arguments)
+        command->add_option(argument, (*options).*field)->required();
+    command->callback([options, run, &status] { status = run(*options); });
+}
+
+} // namespace
+
+void addSettingsCommand(CLI::App &app, int &status) {
+    auto options = std::make_shared<SettingsOptions>();
+    CLI::App *settings = app.add_subcommand(
+        "settings", "Read and change the stored settings; back them up, restore them, exchange shortcuts");
+    settings->require_subcommand(1);
+    settings->add_subcommand("list", "Every setting with its current value, stored or default")
+        ->callback([&status] { status = list(); });
+    using O = SettingsOptions;
+    addAction(*settings, status, "get", "Print the value the program reads for KEY", options, get,
+              {{"KEY", &O::key}});
+    addAction(*settings, status, "set",
+              "Store VALUE for KEY: true/false, an integer, a string, or JSON for lists and dictionaries",
+              options, set, {{"KEY", &O::key}, {"VALUE", &O::value}});
+    addAction(*settings, status, "reset", "Remove the stored value of KEY, so that it reads as its default",
+              options, reset, {{"KEY", &O::key}});
+    addAction(*settings, status, "backup", "Save every setting, shortcut and word list to FILE", options,
+              backup, {{"FILE", &O::file}});
+    addAction(*settings, status, "restore",
+              "Replace the settings with those of a backup FILE (the mode stays)", options, restore,
+              {{"FILE", &O::file}});
+    addAction(*settings, status, "import-shortcuts", "Merge the shortcuts of a text FILE into the list",
+              options, importShortcuts, {{"FILE", &O::file}});
+    addAction(*settings, status, "export-shortcuts", "Write the shortcuts to a text FILE", options,
+              exportShortcuts, {{"FILE", &O::file}});
+}
+
+} // namespace brelin::cli

@@ -1,0 +1,187 @@
+#include "tests/Cli/RunBrelin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace brelin {
+namespace {
+
+using testing::runBrelin;
+using testing::RunResult;
+
+std::string contents(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every run uses a settings folder of its own, never the user's.
+class SettingsCommand : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brelin-cli-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    RunResult settings(std::vector<std::string> args) {
+        args.insert(args.begin(), "settings");
+        return runBrelin(args, {}, {{"XDG_CONFIG_HOME", folder.string()}});
+    }
+    std::string get(const std::string &key) { return settings({"get", key}).out; }
+    std::filesystem::path write(const std::string &name, std::string_view bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return folder / name;
+    }
+};
+
+TEST_F(SettingsCommand, SetGetAndResetEachKindOfValue) {
+    struct Case {
+        std::string key, value, read, fresh;
+    };
+    const Case cases[] = {
+        {"checksSpelling", "false", "false", "true"},
+        {"inputMethod", "vni", "vni", "telex"},
+        {"inputMethod", "VNI", "telex", "telex"}, // stored as given, read with the fallback
+        {"modeSwitchChord", "5", "5", "3"},
+        {"modeSwitchChord", "7", "3", "3"},
+        {"outputEncoding", "vniWindows", "vniWindows", "unicode"},
+        {"baseTypesVietnamese", "false", "false", "true"},
+        {"keptWords", R"([{"id":"6b1d6f2e-3c4a-4e5b-9a0c-1d2e3f405162","text":"Krông"}])",
+         R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"Krông"}])", "[]"},
+        {"modeByApplication", R"({"com.apple.Terminal":"english","b":"automatic"})",
+         R"({"com.apple.Terminal":"english"})", "{}"},
+        {"rememberedModeByApplication", R"({"a":false})", R"({"a":false})", "{}"},
+    };
+    for (const Case &c : cases) {
+        RunResult set = settings({"set", c.key, c.value});
+        EXPECT_EQ(set.status, 0) << c.key << " " << set.err;
+        EXPECT_EQ(get(c.key), c.read + "\n") << c.key << " " << c.value;
+        EXPECT_EQ(settings({"reset", c.key}).status, 0);
+        EXPECT_EQ(get(c.key), c.fresh + "\n") << c.key;
+    }
+}
+
+TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
+    for (const auto &args : std::vector<std::vector<std::string>>{
+             {"get", "method"}, {"set", "modeChoices", "{}"}, {"reset", "InputMethod"}}) {
+        RunResult result = settings(args);
+        EXPECT_EQ(result.status, 2) << args[1];
+        EXPECT_NE(result.err.find(args[1]), std::string::npos) << result.err;
+    }
+    const std::vector<std::pair<std::string, std::string>> wrong{
+        {"checksSpelling", "yes"},
+        {"checksSpelling", "1"},
+        {"modeSwitchChord", "3.0"},
+        {"modeSwitchChord", "three"},
+        {"shortcuts", R"([{"key":"vn","expansion":"Việt Nam"}])"},
+        {"keptWords", "Krông"},
+        {"modeByApplication", R"({"a":1})"},
+        {"rememberedModeByApplication", R"({"a":"true"})"},
+        {"encodingByApplication", "[]"},
+    };
+    for (const auto &[key, value] : wrong) {
+        RunResult result = settings({"set", key, value});
+        EXPECT_EQ(result.status, 2) << key << " " << value;
+        EXPECT_NE(result.err.find(key), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "brelin" / "vn.brelin.preferences.plist"));
+}
+
+TEST_F(SettingsCommand, ListShowsEveryKeyAsStoredOrDefault) {
+    ASSERT_EQ(settings({"set", "capitalizesSentences", "true"}).status, 0);
+    RunResult result = settings({"list"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("capitalizesSentences = true (stored)\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("inputMethod = telex (default)\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("encodingByApplication = {} (default)\n"), std::string::npos) << result.out;
+    EXPECT_EQ(std::ranges::count(result.out, '\n'), 25);
+}
+
+TEST_F(SettingsCommand, BackupAndRestoreLeaveTheModeAlone) {
+    ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
+    ASSERT_EQ(
+        settings({"set", "literalWords", R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"cos"}])"})
+            .status,
+        0);
+    std::filesystem::path file = folder / "Brelin-cau-hinh.plist";
+    ASSERT_EQ(settings({"backup", file.string()}).status, 0);
+    EXPECT_NE(contents(file).find("<string>vn.brelin.settings-backup</string>"), std::string::npos);
+
+    ASSERT_EQ(settings({"reset", "inputMethod"}).status, 0);
+    ASSERT_EQ(settings({"reset", "literalWords"}).status, 0);
+    ASSERT_EQ(settings({"set", "typesVietnamese", "false"}).status, 0);
+    RunResult restored = settings({"restore", file.string()});
+    EXPECT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(get("inputMethod"), "vni\n");
+    EXPECT_EQ(get("literalWords"), R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"cos"}])"
+                                   "\n");
+    EXPECT_EQ(get("typesVietnamese"), "false\n");
+}
+
+TEST_F(SettingsCommand, AFailedRestoreSaysWhyAndChangesNothing) {
+    const std::string header = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"inputMethod=telex\n", "Tệp không đọc được."},
+        {header + "<key>format</key><string>other</string></dict></plist>",
+         "Đây không phải tệp sao lưu của Brelin."},
+        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>2</"
+                  "integer>"
+                  "<key>settings</key><dict/></dict></plist>",
+         "Tệp được tạo bởi phiên bản Brelin mới hơn."},
+        {header + "<key>format</key><string>vn.brelin.settings-backup</string><key>version</key><integer>1</"
+                  "integer>"
+                  "<key>settings</key><dict><key>inputMethod</key><string>telex</string>"
+                  "<key>checksSpelling</key><string>no</string></dict></dict></plist>",
+         "Giá trị checksSpelling trong tệp không hợp lệ. Cấu hình chưa bị thay đổi."},
+    };
+    ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
+    for (const auto &[bytes, message] : cases) {
+        RunResult result = settings({"restore", write("backup.plist", bytes).string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "Không khôi phục được\n" + message + "\n");
+        EXPECT_EQ(get("inputMethod"), "vni\n");
+    }
+    EXPECT_EQ(settings({"restore", (folder / "missing.plist").string()}).status, 1);
+}
+
+TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
+    ASSERT_EQ(settings({"set", "shortcuts",
+                        R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Vietnam"},)"
+                        R"({"id":"7B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":" ","expansion":""}])"})
+                  .status,
+              0);
+    // "vn<TAB>Việt Nam\nhn:Hà Nội\n" in UTF-16 little-endian with its mark.
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"vn\tVi\u1EC7t Nam\r\nhn:H\u00E0 N\u1ED9i\n")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    RunResult imported = settings({"import-shortcuts", write("go-tat.txt", utf16).string()});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    std::filesystem::path exported = folder / "Brelin-go-tat.txt";
+    ASSERT_EQ(settings({"export-shortcuts", exported.string()}).status, 0);
+    EXPECT_EQ(contents(exported), "vn\tViệt Nam\nhn\tHà Nội\n");
+    EXPECT_NE(get("shortcuts")
+                  .find(R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Việt Nam"})"),
+              std::string::npos);
+
+    RunResult latin1 = settings({"import-shortcuts", write("latin1.txt", "vn\tVi\xEAt\n").string()});
+    EXPECT_EQ(latin1.status, 1);
+    EXPECT_EQ(latin1.err, "Không đọc được tệp\nTệp cần là văn bản UTF-8 hoặc UTF-16.\n");
+    RunResult none = settings({"import-shortcuts", write("none.txt", "# only a comment\n\n").string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "Không tìm thấy gõ tắt nào\n"
+                        "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).\n");
+    EXPECT_EQ(settings({"export-shortcuts", exported.string()}).status, 0);
+    EXPECT_EQ(contents(exported), "vn\tViệt Nam\nhn\tHà Nội\n");
+}
+
+} // namespace
+} // namespace brelin

@@ -8,6 +8,8 @@ namespace brelin {
 
 namespace {
 
+// The key whose events carry the synthesized text.
+constexpr std::uint16_t textCarrierKeyCode = 0;
 constexpr EventFlags commandKeys = eventFlags::control | eventFlags::option | eventFlags::command;
 // The Unicode text of a key event is read into a buffer of this many UTF-16 code units.
 constexpr std::size_t typedTextCapacity = 4;
@@ -179,7 +181,7 @@ bool KeyboardTap::perform(const KeystrokeAction& action, TapProxy proxy) {
             std::u16string text = unicode::toUtf16(std::get<KeyStroke::Text>(stroke.value).text);
             for (std::size_t start = 0, length = 0; start < text.size(); start += length) {
                 length = pieceLength(text, start);
-                post(proxy, keyCodes::a, eventFlags::none, text.substr(start, length));
+                post(proxy, textCarrierKeyCode, eventFlags::none, text.substr(start, length));
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Core/AppDelegate.h"
+#include "Brelin/Core/ApplicationEntry.h"
 #include "Brelin/Simulated/SimulatedDesktop.h"
 #include "BrelinShared/BrelinIdentity.h"
 
@@ -34,9 +34,7 @@ protected:
             desktop.grantAccessibility();
         if (desktop.frontmost() == nullptr)
             desktop.activate(notes);
-        desktop.windows().setAccessoryActivationPolicy();
-        app = AppDelegate::create(preferences, desktop.platform());
-        app->applicationDidFinishLaunching();
+        app = startApplication(preferences, desktop.platform());
         desktop.mainQueue().runPending();
     }
 

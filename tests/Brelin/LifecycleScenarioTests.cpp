@@ -18,6 +18,7 @@ TEST_F(Lifecycle, withThePermissionTypingWorksAtOnceAndNoOnboardingOpens) {
                                                                 (EventMask{1} << 25));
     EXPECT_EQ(desktop.windows().window(AppDelegate::onboardingContent), nullptr);
     EXPECT_TRUE(desktop.statusBar().hasItem());
+    EXPECT_TRUE(desktop.windows().isAccessory());
 }
 
 TEST_F(Lifecycle, withoutThePermissionNothingIsInstalledAndTheServicePolls) {

@@ -70,17 +70,35 @@ INSTANTIATE_TEST_SUITE_P(Typing, AutocompletingAddressBar,
                                          AddressBar{"PlainBackspaces", "org.example.Browser", "dđi"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Typing, deleteInAChromeFamilyBrowserSelectsBeforeDeleting) {
-    auto& chrome = desktop.launch("com.google.Chrome", "Google Chrome");
+TEST_F(Typing, aChromeFamilyBrowserGetsASelectionStepBeforeTheBackspaces) {
+    auto& chrome = desktop.launch("com.google.Chrome.canary", "Google Chrome Canary");
     desktop.activate(chrome);
     launch();
     desktop.type("vieet");
-    postedKeyDowns();
+    desktop.keyboardEvents().clearPassages();
     desktop.type("j");
-    auto posted = postedKeyDowns();
-    ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(posted.front().keyCode, keyCodes::leftArrow);
-    EXPECT_EQ(posted.front().flags, eventFlags::shift);
+    struct Posted {
+        EventType type;
+        std::uint16_t keyCode;
+        EventFlags flags;
+        std::u16string text;
+        bool operator==(const Posted&) const = default;
+    };
+    std::vector<Posted> posted;
+    for (const auto& passage : desktop.keyboardEvents().passages())
+        if (passage.wasPosted)
+            posted.push_back({passage.event.type, passage.event.keyCode, passage.event.flags,
+                              passage.event.unicodeString});
+    auto down = EventType::keyDown;
+    auto up = EventType::keyUp;
+    EXPECT_EQ(posted, (std::vector<Posted>{{down, 123, eventFlags::shift, u""},
+                                           {up, 123, eventFlags::shift, u""},
+                                           {down, 51, 0, u""},
+                                           {up, 51, 0, u""},
+                                           {down, 51, 0, u""},
+                                           {up, 51, 0, u""},
+                                           {down, 0, 0, u"ệt"},
+                                           {up, 0, 0, u"ệt"}}));
     EXPECT_EQ(shown(), "việt");
 }
 

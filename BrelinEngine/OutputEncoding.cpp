@@ -10,7 +10,7 @@ namespace {
 void appendVni(std::string_view text, std::string& out) {
     const auto& table = VniWindowsTable::encoded();
     unicode::forEachGrapheme(text, [&](std::string_view character) {
-        if (static_cast<unsigned char>(character[0]) < 0x80) {
+        if (character.size() == 1) {
             out += character;
             return;
         }

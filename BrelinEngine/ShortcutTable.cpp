@@ -7,15 +7,6 @@ namespace brelin {
 
 namespace {
 
-std::string withoutWhitespace(std::string_view text) {
-    std::string out;
-    unicode::forEachGrapheme(text, [&](std::string_view c) {
-        if (!unicode::isWhitespace(c))
-            out += c;
-    });
-    return out;
-}
-
 std::string capitalizedFirst(std::string_view text) {
     std::string_view first = unicode::firstGrapheme(text);
     return unicode::toUpper(first) + std::string(text.substr(first.size()));
@@ -25,7 +16,7 @@ std::string capitalizedFirst(std::string_view text) {
 
 ShortcutTable::ShortcutTable(const Pairs& pairs) {
     for (const auto& [rawKey, expansionText] : pairs) {
-        std::string key = unicode::nfc(withoutWhitespace(rawKey));
+        std::string key = unicode::nfc(unicode::removingWhitespace(rawKey));
         if (key.empty() || expansionText.empty())
             continue;
         caseInsensitive[unicode::toLower(key)] = expansionText;

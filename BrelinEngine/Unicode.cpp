@@ -71,48 +71,51 @@ icu::BreakIterator& characterBreaks() {
     return *iterator;
 }
 
-std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
-    UErrorCode status = U_ZERO_ERROR;
-    UText utext = UTEXT_INITIALIZER;
-    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator& breaks = characterBreaks();
-    breaks.setText(&utext, status);
-    std::size_t end = text.size();
-    if (U_SUCCESS(status)) {
-        int32_t next = breaks.following(static_cast<int32_t>(start));
-        if (next != icu::BreakIterator::DONE)
-            end = static_cast<std::size_t>(next);
+// Points the shared character break iterator at a text while it lives. The iterator keeps a shallow
+// clone of the text, so it is pointed at an empty text before the characters can go away.
+class CharacterBreaks {
+public:
+    explicit CharacterBreaks(std::string_view text) : breaks_(characterBreaks()) {
+        utext_openUTF8(&text_, text.data(), static_cast<int64_t>(text.size()), &status_);
+        breaks_.setText(&text_, status_);
     }
-    UText empty = UTEXT_INITIALIZER;
-    utext_openUTF8(&empty, "", 0, &status);
-    breaks.setText(&empty, status);
-    utext_close(&empty);
-    utext_close(&utext);
-    return end;
+    CharacterBreaks(const CharacterBreaks&) = delete;
+    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
+    ~CharacterBreaks() {
+        UErrorCode status = U_ZERO_ERROR;
+        UText empty = UTEXT_INITIALIZER;
+        utext_openUTF8(&empty, "", 0, &status);
+        breaks_.setText(&empty, status);
+        utext_close(&empty);
+        utext_close(&text_);
+    }
+
+    bool isValid() const { return U_SUCCESS(status_); }
+    icu::BreakIterator* operator->() { return &breaks_; }
+
+private:
+    icu::BreakIterator& breaks_;
+    UText text_ = UTEXT_INITIALIZER;
+    UErrorCode status_ = U_ZERO_ERROR;
+};
+
+std::size_t complexGraphemeEnd(std::string_view text, std::size_t start) {
+    CharacterBreaks breaks(text);
+    if (!breaks.isValid())
+        return text.size();
+    int32_t next = breaks->following(static_cast<int32_t>(start));
+    return next == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(next);
 }
 
 void forEachComplexGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    UText utext = UTEXT_INITIALIZER;
-    utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator& breaks = characterBreaks();
-    breaks.setText(&utext, status);
-    if (U_FAILURE(status)) {
-        utext_close(&utext);
+    CharacterBreaks breaks(text);
+    if (!breaks.isValid()) {
         forEachSimpleGrapheme(text, visit);
         return;
     }
-    int32_t start = breaks.first();
-    for (int32_t end = breaks.next(); end != icu::BreakIterator::DONE; start = end, end = breaks.next()) {
+    int32_t start = breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
         visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-    }
-    // The iterator keeps a pointer to the text; give it an empty one before the UText goes away.
-    UText empty = UTEXT_INITIALIZER;
-    utext_openUTF8(&empty, "", 0, &status);
-    breaks.setText(&empty, status);
-    // The iterator keeps its own clone of each text, so both local texts are closed.
-    utext_close(&empty);
-    utext_close(&utext);
 }
 
 std::string normalize(const icu::Normalizer2* normalizer, std::string_view text) {

@@ -37,6 +37,12 @@ void run(KeystrokeProcessor& processor, const std::vector<Step>& steps,
     }
 }
 
+// v i e e t j: "việt" with the answers the processor gives.
+std::vector<Step> typedViet() {
+    return {
+        {"v", pass}, {"i", pass}, {"e", pass}, {"e", swallow(1, "ê")}, {"t", pass}, {"j", swallow(2, "ệt")}};
+}
+
 } // namespace
 
 TEST(KeystrokeProcessor, ComposesVietWithTheSmallestEdits) {
@@ -58,13 +64,8 @@ TEST(KeystrokeProcessor, ComposesVietWithTheSmallestEdits) {
 
 TEST(KeystrokeProcessor, DeleteAfterTheSpaceReopensTheWord) {
     KeystrokeProcessor processor(Configuration::standard());
-    run(processor, {{"v", pass},
-                    {"i", pass},
-                    {"e", pass},
-                    {"e", swallow(1, "ê")},
-                    {"t", pass},
-                    {"j", swallow(2, "ệt")},
-                    {" ", pass}});
+    run(processor, typedViet());
+    run(processor, {{" ", pass}});
     ASSERT_TRUE(processor.finishedWord().has_value());
     EXPECT_FALSE(processor.isComposing());
     run(processor, {{"{bs}", pass}, {"s", swallow(2, "ết")}});
@@ -130,13 +131,8 @@ TEST(KeystrokeProcessor, SentencePositionFollowsTheKeys) {
 
 TEST(KeystrokeProcessor, EscapeRestoresTheTypedKeys) {
     KeystrokeProcessor processor(Configuration::standard());
-    run(processor, {{"v", pass},
-                    {"i", pass},
-                    {"e", pass},
-                    {"e", swallow(1, "ê")},
-                    {"t", pass},
-                    {"j", swallow(2, "ệt")},
-                    {"{esc}", swallow(2, "eetj")}});
+    run(processor, typedViet());
+    run(processor, {{"{esc}", swallow(2, "eetj")}});
     EXPECT_FALSE(processor.isComposing());
     EXPECT_EQ(processor.shown(), "");
 

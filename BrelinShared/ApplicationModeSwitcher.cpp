@@ -8,7 +8,7 @@ ApplicationModeSwitcher::ApplicationModeSwitcher(Preferences preferences)
     appliedTypesVietnamese_ = preferences_.typesVietnamese();
 }
 
-void ApplicationModeSwitcher::applicationActivated(const std::optional<std::string> &bundleIdentifier) {
+void ApplicationModeSwitcher::applicationActivated(const std::optional<std::string>& bundleIdentifier) {
     frontmostBundleIdentifier_ = bundleIdentifier;
     if (!bundleIdentifier)
         return;

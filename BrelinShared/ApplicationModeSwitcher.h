@@ -16,11 +16,11 @@ public:
     explicit ApplicationModeSwitcher(Preferences preferences);
 
     // No value when no application is in front, when it is this program, or it has no identifier.
-    void applicationActivated(const std::optional<std::string> &bundleIdentifier);
+    void applicationActivated(const std::optional<std::string>& bundleIdentifier);
     // Called on every change of the settings.
     void preferencesChanged();
 
-    const std::optional<std::string> &frontmostBundleIdentifier() const { return frontmostBundleIdentifier_; }
+    const std::optional<std::string>& frontmostBundleIdentifier() const { return frontmostBundleIdentifier_; }
 
 private:
     Preferences preferences_;

@@ -36,7 +36,7 @@ struct DefaultsDatabase::Observers {
         std::vector<std::uint64_t> ids;
         {
             std::scoped_lock lock(mutex);
-            for (const auto &entry : handlers)
+            for (const auto& entry : handlers)
                 ids.push_back(entry.first);
         }
         for (std::uint64_t id : ids)
@@ -86,7 +86,7 @@ std::string timeSuffix() {
     return text;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path &path) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &path) {
     return bytes;
 }
 
-bool writeAll(int fd, const PropertyList::Data &bytes) {
+bool writeAll(int fd, const PropertyList::Data& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -109,7 +109,7 @@ bool writeAll(int fd, const PropertyList::Data &bytes) {
     return true;
 }
 
-void syncFolder(const std::filesystem::path &folder) {
+void syncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -129,11 +129,11 @@ DefaultsDatabase::Observation::Observation(std::weak_ptr<Observers> observers, s
     : observers_(std::move(observers)), id_(id) {
 }
 
-DefaultsDatabase::Observation::Observation(Observation &&other) noexcept
+DefaultsDatabase::Observation::Observation(Observation&& other) noexcept
     : observers_(std::move(other.observers_)), id_(std::exchange(other.id_, 0)) {
 }
 
-DefaultsDatabase::Observation &DefaultsDatabase::Observation::operator=(Observation &&other) noexcept {
+DefaultsDatabase::Observation& DefaultsDatabase::Observation::operator=(Observation&& other) noexcept {
     if (this != &other) {
         cancel();
         observers_ = std::move(other.observers_);
@@ -149,7 +149,7 @@ DefaultsDatabase::Observation::~Observation() {
 void DefaultsDatabase::Observation::cancel() {
     if (auto observers = observers_.lock()) {
         std::scoped_lock lock(observers->mutex);
-        std::erase_if(observers->handlers, [this](const auto &entry) { return entry.first == id_; });
+        std::erase_if(observers->handlers, [this](const auto& entry) { return entry.first == id_; });
     }
     observers_.reset();
     id_ = 0;
@@ -167,13 +167,13 @@ DefaultsDatabase::DefaultsDatabase(std::filesystem::path file, std::shared_ptr<M
 DefaultsDatabase::~DefaultsDatabase() = default;
 
 std::filesystem::path DefaultsDatabase::folder() {
-    const char *config = std::getenv("XDG_CONFIG_HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && *config == '/')
         return std::filesystem::path(config) / "brelin";
-    const char *home = std::getenv("HOME");
+    const char* home = std::getenv("HOME");
     std::string homeFolder = home && *home ? home : "";
     if (homeFolder.empty())
-        if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
             homeFolder = entry->pw_dir;
     return std::filesystem::path(homeFolder.empty() ? "/" : homeFolder) / ".config" / "brelin";
 }
@@ -190,7 +190,7 @@ void DefaultsDatabase::removeStaleTemporaryFiles() const {
     std::error_code error;
     std::string prefix = file_.filename().string() + std::string(temporaryInfix);
     std::time_t now = std::time(nullptr);
-    for (const auto &entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
         std::string name = entry.path().filename().string();
         struct stat info {};
         if (name.starts_with(prefix) && ::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -267,9 +267,9 @@ PropertyList::Dictionary DefaultsDatabase::storedValues() const {
     return stored_;
 }
 
-void DefaultsDatabase::registerDefaults(const PropertyList::Dictionary &defaults) {
+void DefaultsDatabase::registerDefaults(const PropertyList::Dictionary& defaults) {
     std::scoped_lock lock(mutex_);
-    for (const auto &[key, value] : defaults)
+    for (const auto& [key, value] : defaults)
         registered_.insert_or_assign(key, value);
 }
 
@@ -279,13 +279,13 @@ bool DefaultsDatabase::boolean(std::string_view key) const {
     std::optional<PropertyList> value = object(key);
     if (!value)
         return false;
-    if (const bool *b = value->boolean())
+    if (const bool* b = value->boolean())
         return *b;
-    if (const std::int64_t *i = value->integer())
+    if (const std::int64_t* i = value->integer())
         return *i != 0;
-    if (const double *d = value->real())
+    if (const double* d = value->real())
         return *d != 0;
-    if (const std::string *s = value->string()) {
+    if (const std::string* s = value->string()) {
         std::string word = lowercased(*s);
         if (word == "yes" || word == "true")
             return true;
@@ -298,13 +298,13 @@ std::int64_t DefaultsDatabase::integer(std::string_view key) const {
     std::optional<PropertyList> value = object(key);
     if (!value)
         return 0;
-    if (const std::int64_t *i = value->integer())
+    if (const std::int64_t* i = value->integer())
         return *i;
-    if (const bool *b = value->boolean())
+    if (const bool* b = value->boolean())
         return *b ? 1 : 0;
-    if (const double *d = value->real())
+    if (const double* d = value->real())
         return truncated(*d);
-    if (const std::string *s = value->string()) {
+    if (const std::string* s = value->string()) {
         std::string word = lowercased(*s);
         if (word == "yes" || word == "true")
             return 1;
@@ -367,7 +367,6 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
     std::filesystem::create_directories(folder, error);
     if (error)
         return failure(error.value());
-    ::chmod(folder.c_str(), S_IRWXU);
 
     std::string pattern = file_.string() + std::string(temporaryInfix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());

@@ -20,7 +20,7 @@ struct DefaultsWriteError {
     std::filesystem::path file;
     int errorNumber = 0;
     std::string description() const;
-    bool operator==(const DefaultsWriteError &) const = default;
+    bool operator==(const DefaultsWriteError&) const = default;
 };
 
 // The per-user defaults of one suite: a property-list dictionary kept in one file, read back at
@@ -36,10 +36,10 @@ public:
     class Observation {
     public:
         Observation() = default;
-        Observation(const Observation &) = delete;
-        Observation &operator=(const Observation &) = delete;
-        Observation(Observation &&other) noexcept;
-        Observation &operator=(Observation &&other) noexcept;
+        Observation(const Observation&) = delete;
+        Observation& operator=(const Observation&) = delete;
+        Observation(Observation&& other) noexcept;
+        Observation& operator=(Observation&& other) noexcept;
         ~Observation();
         void cancel();
 
@@ -54,18 +54,18 @@ public:
     // posted to it (with no queue, every handler runs on the writing thread).
     DefaultsDatabase(std::filesystem::path file, std::shared_ptr<MainQueue> queue = nullptr);
     ~DefaultsDatabase();
-    DefaultsDatabase(const DefaultsDatabase &) = delete;
-    DefaultsDatabase &operator=(const DefaultsDatabase &) = delete;
+    DefaultsDatabase(const DefaultsDatabase&) = delete;
+    DefaultsDatabase& operator=(const DefaultsDatabase&) = delete;
 
     // $XDG_CONFIG_HOME/brelin, or ~/.config/brelin when that is unset or not an absolute path.
     static std::filesystem::path folder();
     // The file of a suite in `folder()`; no value for a name that is not a plain file name.
     static std::optional<std::filesystem::path> suiteFile(std::string_view suite);
 
-    const std::filesystem::path &file() const { return file_; }
+    const std::filesystem::path& file() const { return file_; }
 
     // Values that reads give while nothing is stored under a key; merged into those registered before.
-    void registerDefaults(const PropertyList::Dictionary &defaults);
+    void registerDefaults(const PropertyList::Dictionary& defaults);
 
     // The stored value, else the registered one.
     std::optional<PropertyList> object(std::string_view key) const;
@@ -94,7 +94,7 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         std::int64_t modified = 0;
-        bool operator==(const FileStamp &) const = default;
+        bool operator==(const FileStamp&) const = default;
     };
 
     std::expected<void, DefaultsWriteError> change(std::string_view key, std::optional<PropertyList> value);

@@ -6,7 +6,7 @@ namespace brelin {
 namespace {
 
 std::mutex installedMutex;
-std::shared_ptr<MainQueue> &installed() {
+std::shared_ptr<MainQueue>& installed() {
     static std::shared_ptr<MainQueue> queue;
     return queue;
 }

@@ -13,10 +13,10 @@ class ScheduledWork {
 public:
     ScheduledWork() = default;
     explicit ScheduledWork(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
-    ScheduledWork(const ScheduledWork &) = delete;
-    ScheduledWork &operator=(const ScheduledWork &) = delete;
-    ScheduledWork(ScheduledWork &&other) noexcept = default;
-    ScheduledWork &operator=(ScheduledWork &&other) noexcept {
+    ScheduledWork(const ScheduledWork&) = delete;
+    ScheduledWork& operator=(const ScheduledWork&) = delete;
+    ScheduledWork(ScheduledWork&& other) noexcept = default;
+    ScheduledWork& operator=(ScheduledWork&& other) noexcept {
         if (this != &other) {
             cancel();
             cancelled_ = std::move(other.cancelled_);

@@ -53,7 +53,7 @@ std::size_t ManualMainQueue::advance(Duration duration) {
 
 std::size_t ManualMainQueue::pendingCount() const {
     std::scoped_lock lock(mutex_);
-    return std::ranges::count_if(entries_, [](const Entry &e) { return !e.cancelled->load(); });
+    return std::ranges::count_if(entries_, [](const Entry& e) { return !e.cancelled->load(); });
 }
 
 std::shared_ptr<std::atomic<bool>> ManualMainQueue::schedule(Duration due, Duration interval, Task task) {
@@ -68,8 +68,8 @@ bool ManualMainQueue::runNextDueBy(Duration limit) {
     Entry entry;
     {
         std::scoped_lock lock(mutex_);
-        std::erase_if(entries_, [](const Entry &e) { return e.cancelled->load(); });
-        auto next = std::ranges::min_element(entries_, [](const Entry &a, const Entry &b) {
+        std::erase_if(entries_, [](const Entry& e) { return e.cancelled->load(); });
+        auto next = std::ranges::min_element(entries_, [](const Entry& a, const Entry& b) {
             return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
         });
         if (next == entries_.end() || next->due > limit)

@@ -17,11 +17,11 @@ std::string_view stored(Key key) {
 }
 
 // A stored dictionary whose values are all strings; one value of another kind discards it all.
-std::map<std::string, std::string> stringMap(const std::optional<PropertyList::Dictionary> &entries) {
+std::map<std::string, std::string> stringMap(const std::optional<PropertyList::Dictionary>& entries) {
     std::map<std::string, std::string> result;
     if (!entries)
         return result;
-    for (const auto &[key, value] : *entries) {
+    for (const auto& [key, value] : *entries) {
         if (!value.string())
             return {};
         result.emplace(key, *value.string());
@@ -30,27 +30,27 @@ std::map<std::string, std::string> stringMap(const std::optional<PropertyList::D
 }
 
 template <typename Choice>
-std::map<std::string, Choice> choices(const std::optional<PropertyList::Dictionary> &entries) {
+std::map<std::string, Choice> choices(const std::optional<PropertyList::Dictionary>& entries) {
     std::map<std::string, Choice> result;
-    for (const auto &[application, raw] : stringMap(entries))
+    for (const auto& [application, raw] : stringMap(entries))
         if (auto choice = fromRawValue<Choice>(raw); choice && *choice != Choice::automatic)
             result.emplace(application, *choice);
     return result;
 }
 
-template <typename Choice> PropertyList storedChoices(const std::map<std::string, Choice> &choices) {
+template <typename Choice> PropertyList storedChoices(const std::map<std::string, Choice>& choices) {
     PropertyList::Dictionary entries;
-    for (const auto &[application, choice] : choices)
+    for (const auto& [application, choice] : choices)
         if (choice != Choice::automatic)
             entries.emplace(application, std::string(rawValue(choice)));
     return PropertyList(std::move(entries));
 }
 
-PropertyList::Data bytes(const std::string &text) {
+PropertyList::Data bytes(const std::string& text) {
     return PropertyList::Data(text.begin(), text.end());
 }
 
-template <typename Record> std::vector<Record> decodedList(const std::optional<PropertyList::Data> &data) {
+template <typename Record> std::vector<Record> decodedList(const std::optional<PropertyList::Data>& data) {
     if (!data)
         return {};
     return decodeJsonList<Record>(std::span<const std::uint8_t>(*data)).value_or(std::vector<Record>{});
@@ -98,7 +98,7 @@ std::string_view EnumCases<Preferences::Key>::rawValue(Key key) {
     return names[static_cast<std::size_t>(key)];
 }
 
-const std::vector<std::pair<Key, PropertyList>> &Preferences::registeredDefaults() {
+const std::vector<std::pair<Key, PropertyList>>& Preferences::registeredDefaults() {
     static const std::vector<std::pair<Key, PropertyList>> defaults{
         {Key::method, "telex"},
         {Key::checksSpelling, true},
@@ -124,12 +124,12 @@ const std::vector<std::pair<Key, PropertyList>> &Preferences::registeredDefaults
 
 Preferences::Preferences(std::shared_ptr<DefaultsDatabase> defaults) : defaults_(std::move(defaults)) {
     PropertyList::Dictionary registered;
-    for (const auto &[key, value] : registeredDefaults())
+    for (const auto& [key, value] : registeredDefaults())
         registered.emplace(stored(key), value);
     defaults_->registerDefaults(registered);
 }
 
-Preferences &Preferences::shared() {
+Preferences& Preferences::shared() {
     static Preferences preferences(std::make_shared<DefaultsDatabase>(
         *DefaultsDatabase::suiteFile(BrelinIdentity::preferencesSuite), installedMainQueue()));
     return preferences;
@@ -191,7 +191,7 @@ std::vector<Shortcut> Preferences::shortcuts() const {
     return decodedList<Shortcut>(defaults_->data(stored(Key::shortcuts)));
 }
 
-void Preferences::setShortcuts(const std::vector<Shortcut> &shortcuts) {
+void Preferences::setShortcuts(const std::vector<Shortcut>& shortcuts) {
     (void)defaults_->set(stored(Key::shortcuts), bytes(encodeJsonList(shortcuts)));
 }
 
@@ -199,7 +199,7 @@ std::vector<DictionaryWord> Preferences::words(Key key) const {
     return decodedList<DictionaryWord>(defaults_->data(stored(key)));
 }
 
-void Preferences::storeWords(const std::vector<DictionaryWord> &words, Key key) {
+void Preferences::storeWords(const std::vector<DictionaryWord>& words, Key key) {
     (void)defaults_->set(stored(key), bytes(encodeJsonList(words)));
 }
 
@@ -209,7 +209,7 @@ std::map<std::string, ModeChoice> Preferences::modeChoices() const {
     return choices<ModeChoice>(defaults_->dictionary(stored(Key::modeChoices)));
 }
 
-void Preferences::setModeChoices(const std::map<std::string, ModeChoice> &choices) {
+void Preferences::setModeChoices(const std::map<std::string, ModeChoice>& choices) {
     (void)defaults_->set(stored(Key::modeChoices), storedChoices(choices));
 }
 
@@ -217,7 +217,7 @@ std::map<std::string, EncodingChoice> Preferences::encodingChoices() const {
     return choices<EncodingChoice>(defaults_->dictionary(stored(Key::encodingChoices)));
 }
 
-void Preferences::setEncodingChoices(const std::map<std::string, EncodingChoice> &choices) {
+void Preferences::setEncodingChoices(const std::map<std::string, EncodingChoice>& choices) {
     (void)defaults_->set(stored(Key::encodingChoices), storedChoices(choices));
 }
 
@@ -226,7 +226,7 @@ std::map<std::string, bool> Preferences::rememberedModes() const {
     std::optional<PropertyList::Dictionary> entries = defaults_->dictionary(stored(Key::rememberedModes));
     if (!entries)
         return result;
-    for (const auto &[application, value] : *entries) {
+    for (const auto& [application, value] : *entries) {
         if (!value.boolean())
             return {};
         result.emplace(application, *value.boolean());
@@ -234,9 +234,9 @@ std::map<std::string, bool> Preferences::rememberedModes() const {
     return result;
 }
 
-void Preferences::setRememberedModes(const std::map<std::string, bool> &modes) {
+void Preferences::setRememberedModes(const std::map<std::string, bool>& modes) {
     PropertyList::Dictionary entries;
-    for (const auto &[application, mode] : modes)
+    for (const auto& [application, mode] : modes)
         entries.emplace(application, mode);
     (void)defaults_->set(stored(Key::rememberedModes), std::move(entries));
 }
@@ -245,15 +245,15 @@ void Preferences::setRememberedModes(const std::map<std::string, bool> &modes) {
 
 ShortcutTable Preferences::shortcutTable() const {
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const Shortcut &shortcut : shortcuts())
+    for (const Shortcut& shortcut : shortcuts())
         pairs.emplace_back(shortcut.key, shortcut.expansion);
     return ShortcutTable(pairs);
 }
 
 Configuration Preferences::configuration() const {
-    auto texts = [](const std::vector<DictionaryWord> &words) {
+    auto texts = [](const std::vector<DictionaryWord>& words) {
         std::vector<std::string> result;
-        for (const DictionaryWord &word : words)
+        for (const DictionaryWord& word : words)
             result.push_back(word.text);
         return result;
     };
@@ -293,7 +293,7 @@ EncodingPolicy Preferences::encodingPolicy() const {
 
 // MARK: Operations
 
-void Preferences::store(const ApplicationModePolicy &policy) {
+void Preferences::store(const ApplicationModePolicy& policy) {
     if (policy.baseTypesVietnamese != baseTypesVietnamese())
         setBaseTypesVietnamese(policy.baseTypesVietnamese);
     if (policy.rememberedModes != rememberedModes())

@@ -68,12 +68,12 @@ public:
 
     // The process-wide store on the suite of `BrelinIdentity`, made on first use; a main queue
     // installed before then receives its change handlers.
-    static Preferences &shared();
+    static Preferences& shared();
 
     // The values reads fall back to while nothing is stored: 18 keys, in registration order.
-    static const std::vector<std::pair<Key, PropertyList>> &registeredDefaults();
+    static const std::vector<std::pair<Key, PropertyList>>& registeredDefaults();
 
-    const std::shared_ptr<DefaultsDatabase> &defaults() const { return defaults_; }
+    const std::shared_ptr<DefaultsDatabase>& defaults() const { return defaults_; }
 
     bool checksSpelling() const { return flag(Key::checksSpelling); }
     void setChecksSpelling(bool value) { setFlag(Key::checksSpelling, value); }
@@ -124,19 +124,19 @@ public:
 
     // Lists that are missing, not data or do not decode read as empty.
     std::vector<Shortcut> shortcuts() const;
-    void setShortcuts(const std::vector<Shortcut> &shortcuts);
+    void setShortcuts(const std::vector<Shortcut>& shortcuts);
     std::vector<DictionaryWord> keptWords() const { return words(Key::keptWords); }
-    void setKeptWords(const std::vector<DictionaryWord> &words) { storeWords(words, Key::keptWords); }
+    void setKeptWords(const std::vector<DictionaryWord>& words) { storeWords(words, Key::keptWords); }
     std::vector<DictionaryWord> literalWords() const { return words(Key::literalWords); }
-    void setLiteralWords(const std::vector<DictionaryWord> &words) { storeWords(words, Key::literalWords); }
+    void setLiteralWords(const std::vector<DictionaryWord>& words) { storeWords(words, Key::literalWords); }
 
     // Never hold `automatic`: such entries are dropped on reading and on writing.
     std::map<std::string, ModeChoice> modeChoices() const;
-    void setModeChoices(const std::map<std::string, ModeChoice> &choices);
+    void setModeChoices(const std::map<std::string, ModeChoice>& choices);
     std::map<std::string, EncodingChoice> encodingChoices() const;
-    void setEncodingChoices(const std::map<std::string, EncodingChoice> &choices);
+    void setEncodingChoices(const std::map<std::string, EncodingChoice>& choices);
     std::map<std::string, bool> rememberedModes() const;
-    void setRememberedModes(const std::map<std::string, bool> &modes);
+    void setRememberedModes(const std::map<std::string, bool>& modes);
 
     // Built afresh from the stored settings on every read.
     Configuration configuration() const;
@@ -145,7 +145,7 @@ public:
 
     // Writes the base mode and the remembered modes of the policy, each only when it differs from
     // what is read now; nothing else of the policy.
-    void store(const ApplicationModePolicy &policy);
+    void store(const ApplicationModePolicy& policy);
     // Stores the current mode as the base mode when no base mode is stored at all.
     void storeBaseModeIfMissing();
 
@@ -164,7 +164,7 @@ private:
     void setFlag(Key key, bool value);
     ShortcutTable shortcutTable() const;
     std::vector<DictionaryWord> words(Key key) const;
-    void storeWords(const std::vector<DictionaryWord> &words, Key key);
+    void storeWords(const std::vector<DictionaryWord>& words, Key key);
 
     std::shared_ptr<DefaultsDatabase> defaults_;
 };

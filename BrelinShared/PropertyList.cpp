@@ -49,13 +49,13 @@ struct Reader {
         }
         case PLIST_STRING: {
             std::uint64_t length = 0;
-            const char *text = plist_get_string_ptr(node, &length);
+            const char* text = plist_get_string_ptr(node, &length);
             return PropertyList(std::string(text ? text : "", text ? length : 0));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
-            const char *bytes = plist_get_data_ptr(node, &length);
-            auto begin = reinterpret_cast<const std::uint8_t *>(bytes);
+            const char* bytes = plist_get_data_ptr(node, &length);
+            auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
             return PropertyList(bytes ? PropertyList::Data(begin, begin + length) : PropertyList::Data{});
         }
         case PLIST_DATE: {
@@ -86,7 +86,7 @@ struct Reader {
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
         while (iter && !error) {
-            char *key = nullptr;
+            char* key = nullptr;
             plist_t item = nullptr;
             plist_dict_next_item(node, iter, &key, &item);
             if (!item) {
@@ -102,43 +102,43 @@ struct Reader {
     }
 };
 
-Node node(const PropertyList &list);
+Node node(const PropertyList& list);
 
 struct NodeBuilder {
     Node operator()(bool b) const { return Node(plist_new_bool(b ? 1 : 0)); }
     Node operator()(std::int64_t i) const { return Node(plist_new_uint(static_cast<std::uint64_t>(i))); }
     Node operator()(double d) const { return Node(plist_new_real(d)); }
-    Node operator()(const std::string &s) const { return Node(plist_new_string(s.c_str())); }
-    Node operator()(const PropertyList::Data &d) const {
-        return Node(plist_new_data(reinterpret_cast<const char *>(d.data()), d.size()));
+    Node operator()(const std::string& s) const { return Node(plist_new_string(s.c_str())); }
+    Node operator()(const PropertyList::Data& d) const {
+        return Node(plist_new_data(reinterpret_cast<const char*>(d.data()), d.size()));
     }
-    Node operator()(const PropertyList::Date &d) const {
+    Node operator()(const PropertyList::Date& d) const {
         double whole = std::floor(d.secondsSinceReferenceDate);
         auto seconds = static_cast<std::int32_t>(std::clamp<double>(
             whole, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         auto micro = static_cast<std::int32_t>(std::lround((d.secondsSinceReferenceDate - whole) * 1e6));
         return Node(plist_new_date(seconds, std::min(micro, 999999)));
     }
-    Node operator()(const PropertyList::Array &a) const {
+    Node operator()(const PropertyList::Array& a) const {
         Node result(plist_new_array());
-        for (const auto &item : a)
+        for (const auto& item : a)
             plist_array_append_item(result.get(), node(item).release());
         return result;
     }
-    Node operator()(const PropertyList::Dictionary &entries) const {
+    Node operator()(const PropertyList::Dictionary& entries) const {
         Node result(plist_new_dict());
-        for (const auto &[key, item] : entries)
+        for (const auto& [key, item] : entries)
             plist_dict_set_item(result.get(), key.c_str(), node(item).release());
         return result;
     }
 };
 
-Node node(const PropertyList &list) {
+Node node(const PropertyList& list) {
     return std::visit(NodeBuilder{}, list.value());
 }
 
-PropertyList::Data take(char *bytes, std::uint32_t length, void (*release)(char *)) {
-    auto begin = reinterpret_cast<const std::uint8_t *>(bytes);
+PropertyList::Data take(char* bytes, std::uint32_t length, void (*release)(char*)) {
+    auto begin = reinterpret_cast<const std::uint8_t*>(bytes);
     PropertyList::Data result(begin, begin + (bytes ? length : 0));
     if (bytes)
         release(bytes);
@@ -159,7 +159,7 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::span<cons
     if (bytes.empty())
         return std::unexpected(PropertyListError::malformed);
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char *>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
                       &root);
     Node owner(root);
     if (!root)
@@ -172,18 +172,18 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::span<cons
 }
 
 std::expected<PropertyList, PropertyListError> PropertyList::read(std::string_view bytes) {
-    return read(std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
+    return read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 PropertyList::Data PropertyList::xml() const {
-    char *bytes = nullptr;
+    char* bytes = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(node(*this).get(), &bytes, &length);
     return take(bytes, length, plist_to_xml_free);
 }
 
 PropertyList::Data PropertyList::binary() const {
-    char *bytes = nullptr;
+    char* bytes = nullptr;
     std::uint32_t length = 0;
     plist_to_bin(node(*this).get(), &bytes, &length);
     return take(bytes, length, plist_to_bin_free);

@@ -28,7 +28,7 @@ public:
     // A moment as seconds since 2001-01-01 00:00:00 UTC, the property lists' reference date.
     struct Date {
         double secondsSinceReferenceDate = 0;
-        bool operator==(const Date &) const = default;
+        bool operator==(const Date&) const = default;
     };
     using Value = std::variant<bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary>;
 
@@ -37,7 +37,7 @@ public:
     PropertyList(int value) : value_(std::int64_t{value}) {}
     PropertyList(std::int64_t value) : value_(value) {}
     PropertyList(double value) : value_(value) {}
-    PropertyList(const char *value) : value_(std::string(value)) {}
+    PropertyList(const char* value) : value_(std::string(value)) {}
     PropertyList(std::string_view value) : value_(std::string(value)) {}
     PropertyList(std::string value) : value_(std::move(value)) {}
     PropertyList(Data value) : value_(std::move(value)) {}
@@ -45,17 +45,17 @@ public:
     PropertyList(Array value) : value_(std::move(value)) {}
     PropertyList(Dictionary value) : value_(std::move(value)) {}
 
-    const Value &value() const { return value_; }
+    const Value& value() const { return value_; }
 
     // The value when it is of that kind, else null.
-    const bool *boolean() const { return std::get_if<bool>(&value_); }
-    const std::int64_t *integer() const { return std::get_if<std::int64_t>(&value_); }
-    const double *real() const { return std::get_if<double>(&value_); }
-    const std::string *string() const { return std::get_if<std::string>(&value_); }
-    const Data *data() const { return std::get_if<Data>(&value_); }
-    const Date *date() const { return std::get_if<Date>(&value_); }
-    const Array *array() const { return std::get_if<Array>(&value_); }
-    const Dictionary *dictionary() const { return std::get_if<Dictionary>(&value_); }
+    const bool* boolean() const { return std::get_if<bool>(&value_); }
+    const std::int64_t* integer() const { return std::get_if<std::int64_t>(&value_); }
+    const double* real() const { return std::get_if<double>(&value_); }
+    const std::string* string() const { return std::get_if<std::string>(&value_); }
+    const Data* data() const { return std::get_if<Data>(&value_); }
+    const Date* date() const { return std::get_if<Date>(&value_); }
+    const Array* array() const { return std::get_if<Array>(&value_); }
+    const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
 
     // The name of the value's kind as property lists spell it ("true"/"false" count as "boolean").
     std::string_view kindName() const;
@@ -66,7 +66,7 @@ public:
     Data xml() const;
     Data binary() const;
 
-    bool operator==(const PropertyList &) const = default;
+    bool operator==(const PropertyList&) const = default;
 
 private:
     Value value_;

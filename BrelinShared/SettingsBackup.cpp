@@ -11,13 +11,13 @@ namespace {
 
 using Key = Preferences::Key;
 
-bool allValues(const PropertyList &value, auto isOfKind) {
-    const PropertyList::Dictionary *entries = value.dictionary();
+bool allValues(const PropertyList& value, auto isOfKind) {
+    const PropertyList::Dictionary* entries = value.dictionary();
     return entries && std::ranges::all_of(*entries | std::views::values, isOfKind);
 }
 
-template <typename Record> bool decodesAsList(const PropertyList &value) {
-    const PropertyList::Data *bytes = value.data();
+template <typename Record> bool decodesAsList(const PropertyList& value) {
+    const PropertyList::Data* bytes = value.data();
     return bytes && decodeJsonList<Record>(std::span<const std::uint8_t>(*bytes)).has_value();
 }
 
@@ -46,12 +46,12 @@ ValueKind valueKind(Key key) {
     }
 }
 
-const std::set<Key> &excludedKeys() {
+const std::set<Key>& excludedKeys() {
     static const std::set<Key> keys{Key::typesVietnamese, Key::baseTypesVietnamese};
     return keys;
 }
 
-const std::vector<Key> &backedUpKeys() {
+const std::vector<Key>& backedUpKeys() {
     static const std::vector<Key> keys = [] {
         std::vector<Key> result;
         for (Key key : allCases<Key>())
@@ -63,7 +63,7 @@ const std::vector<Key> &backedUpKeys() {
 }
 
 // Only the kind is checked: an unknown method or chord passes, and reading applies its fallback.
-bool isValid(const PropertyList &value, ValueKind kind) {
+bool isValid(const PropertyList& value, ValueKind kind) {
     switch (kind) {
     case ValueKind::boolean:
         return value.boolean() != nullptr;
@@ -76,14 +76,14 @@ bool isValid(const PropertyList &value, ValueKind kind) {
     case ValueKind::wordList:
         return decodesAsList<DictionaryWord>(value);
     case ValueKind::stringMap:
-        return allValues(value, [](const PropertyList &v) { return v.string() != nullptr; });
+        return allValues(value, [](const PropertyList& v) { return v.string() != nullptr; });
     case ValueKind::booleanMap:
-        return allValues(value, [](const PropertyList &v) { return v.boolean() != nullptr; });
+        return allValues(value, [](const PropertyList& v) { return v.boolean() != nullptr; });
     }
     return false;
 }
 
-std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary &settings) {
+std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary& settings) {
     PropertyList file(PropertyList::Dictionary{
         {"format", std::string(BrelinIdentity::settingsBackupFormat)},
         {"version", version},
@@ -100,7 +100,7 @@ std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<co
     auto file = PropertyList::read(bytes);
     if (!file || !file->dictionary())
         return std::unexpected(SettingsBackupError::unreadable());
-    const PropertyList::Dictionary &top = *file->dictionary();
+    const PropertyList::Dictionary& top = *file->dictionary();
 
     auto format = top.find("format");
     if (format == top.end() || !format->second.string() ||

@@ -23,13 +23,13 @@ enum class ValueKind { boolean, integer, string, shortcutList, wordList, stringM
 ValueKind valueKind(Preferences::Key key);
 
 // The current mode and the base mode: never saved, never restored.
-const std::set<Preferences::Key> &excludedKeys();
+const std::set<Preferences::Key>& excludedKeys();
 // Every key but the excluded ones, in the order of the keys: 23 keys.
-const std::vector<Preferences::Key> &backedUpKeys();
+const std::vector<Preferences::Key>& backedUpKeys();
 
-bool isValid(const PropertyList &value, ValueKind kind);
+bool isValid(const PropertyList& value, ValueKind kind);
 
-std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary &settings);
+std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary& settings);
 // The settings of a valid file, only those of backed-up keys.
 std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<const std::uint8_t> bytes);
 

@@ -2,7 +2,7 @@
 
 namespace brelin {
 
-std::string message(const SettingsBackupError &error) {
+std::string message(const SettingsBackupError& error) {
     switch (error.kind) {
     case SettingsBackupError::Kind::invalidValue:
         return "Giá trị " + error.key + " trong tệp không hợp lệ. Cấu hình chưa bị thay đổi.";

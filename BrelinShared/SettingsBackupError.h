@@ -22,16 +22,16 @@ struct SettingsBackupError {
     static SettingsBackupError notABrelinBackup() { return {Kind::notABrelinBackup, {}}; }
     static SettingsBackupError newerVersion() { return {Kind::newerVersion, {}}; }
 
-    bool operator==(const SettingsBackupError &) const = default;
+    bool operator==(const SettingsBackupError&) const = default;
 };
 
 // The text the user is shown for the failure.
-std::string message(const SettingsBackupError &error);
+std::string message(const SettingsBackupError& error);
 
 // A backup that could not be written out.
 struct SettingsBackupWriteError {
     std::string description;
-    bool operator==(const SettingsBackupWriteError &) const = default;
+    bool operator==(const SettingsBackupWriteError&) const = default;
 };
 
 } // namespace brelin

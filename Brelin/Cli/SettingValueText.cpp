@@ -16,21 +16,21 @@ std::string text(bool value) {
     return value ? "true" : "false";
 }
 
-template <typename Choice> std::string choicesJson(const std::map<std::string, Choice> &choices) {
+template <typename Choice> std::string choicesJson(const std::map<std::string, Choice>& choices) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto &[application, choice] : choices)
+    for (const auto& [application, choice] : choices)
         object[application] = std::string(rawValue(choice));
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string rememberedJson(const std::map<std::string, bool> &modes) {
+std::string rememberedJson(const std::map<std::string, bool>& modes) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto &[application, mode] : modes)
+    for (const auto& [application, mode] : modes)
         object[application] = mode;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-PropertyList::Data bytes(const std::string &json) {
+PropertyList::Data bytes(const std::string& json) {
     return PropertyList::Data(json.begin(), json.end());
 }
 
@@ -44,13 +44,13 @@ template <typename Record> std::expected<PropertyList, std::string> list(std::st
 }
 
 std::expected<PropertyList, std::string> map(std::string_view json, bool ofBooleans) {
-    const char *expected = ofBooleans ? "a JSON object whose values are all true or false"
+    const char* expected = ofBooleans ? "a JSON object whose values are all true or false"
                                       : "a JSON object whose values are all strings";
     nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
     if (!parsed.is_object())
         return std::unexpected(expected);
     PropertyList::Dictionary entries;
-    for (const auto &[application, value] : parsed.items()) {
+    for (const auto& [application, value] : parsed.items()) {
         if (ofBooleans ? !value.is_boolean() : !value.is_string())
             return std::unexpected(expected);
         entries.emplace(application, ofBooleans ? PropertyList(value.get<bool>())
@@ -61,7 +61,7 @@ std::expected<PropertyList, std::string> map(std::string_view json, bool ofBoole
 
 } // namespace
 
-std::string settingValueText(const Preferences &p, Key key) {
+std::string settingValueText(const Preferences& p, Key key) {
     switch (key) {
     case Key::method:
         return std::string(rawValue(p.method()));

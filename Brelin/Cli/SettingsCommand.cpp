@@ -33,7 +33,7 @@ int fail(std::string_view message, std::string_view information) {
     return exitFailure;
 }
 
-std::optional<Key> knownKey(const std::string &name) {
+std::optional<Key> knownKey(const std::string& name) {
     std::optional<Key> key = fromRawValue<Key>(name);
     if (!key)
         std::cerr << "brelin settings: unknown key \"" << name
@@ -41,7 +41,7 @@ std::optional<Key> knownKey(const std::string &name) {
     return key;
 }
 
-std::expected<std::string, std::string> readFile(const std::string &path) {
+std::expected<std::string, std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::unexpected(std::strerror(errno));
@@ -52,7 +52,7 @@ std::expected<std::string, std::string> readFile(const std::string &path) {
 }
 
 // Writes beside the target and renames, so an existing file is replaced whole or not at all.
-std::expected<void, std::string> writeFile(const std::string &path, std::string_view bytes) {
+std::expected<void, std::string> writeFile(const std::string& path, std::string_view bytes) {
     std::filesystem::path target(path);
     std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -80,11 +80,11 @@ std::expected<void, std::string> writeFile(const std::string &path, std::string_
 }
 
 std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
-    return {reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()};
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 int list() {
-    const Preferences &preferences = Preferences::shared();
+    const Preferences& preferences = Preferences::shared();
     for (Key key : allCases<Key>()) {
         bool stored = preferences.defaults()->storedObject(rawValue(key)).has_value();
         std::cout << rawValue(key) << " = " << settingValueText(preferences, key) << " ("
@@ -93,7 +93,7 @@ int list() {
     return exitSuccess;
 }
 
-int get(const SettingsOptions &options) {
+int get(const SettingsOptions& options) {
     std::optional<Key> key = knownKey(options.key);
     if (!key)
         return exitUsage;
@@ -101,7 +101,7 @@ int get(const SettingsOptions &options) {
     return exitSuccess;
 }
 
-int set(const SettingsOptions &options) {
+int set(const SettingsOptions& options) {
     std::optional<Key> key = knownKey(options.key);
     if (!key)
         return exitUsage;
@@ -117,7 +117,7 @@ int set(const SettingsOptions &options) {
     return exitSuccess;
 }
 
-int reset(const SettingsOptions &options) {
+int reset(const SettingsOptions& options) {
     std::optional<Key> key = knownKey(options.key);
     if (!key)
         return exitUsage;
@@ -128,17 +128,17 @@ int reset(const SettingsOptions &options) {
     return exitSuccess;
 }
 
-int backup(const SettingsOptions &options) {
+int backup(const SettingsOptions& options) {
     auto bytes = Preferences::shared().backupData();
     if (!bytes)
         return fail("Không tạo được bản sao lưu", bytes.error().description);
-    std::string_view text(reinterpret_cast<const char *>(bytes->data()), bytes->size());
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (auto written = writeFile(options.file, text); !written)
         return fail("Không lưu được tệp", written.error());
     return exitSuccess;
 }
 
-int restore(const SettingsOptions &options) {
+int restore(const SettingsOptions& options) {
     auto bytes = readFile(options.file);
     if (!bytes)
         return fail("Không khôi phục được", bytes.error());
@@ -147,7 +147,7 @@ int restore(const SettingsOptions &options) {
     return exitSuccess;
 }
 
-int importShortcuts(const SettingsOptions &options) {
+int importShortcuts(const SettingsOptions& options) {
     auto bytes = readFile(options.file);
     if (!bytes)
         return fail("Không đọc được tệp", bytes.error());
@@ -158,34 +158,34 @@ int importShortcuts(const SettingsOptions &options) {
     if (imported.empty())
         return fail("Không tìm thấy gõ tắt nào",
                     "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).");
-    Preferences &preferences = Preferences::shared();
+    Preferences& preferences = Preferences::shared();
     std::vector<Shortcut> existing = preferences.shortcuts();
-    std::erase_if(existing, [](const Shortcut &shortcut) { return shortcut.isBlank(); });
+    std::erase_if(existing, [](const Shortcut& shortcut) { return shortcut.isBlank(); });
     preferences.setShortcuts(ShortcutFile::merge(imported, std::move(existing)));
     return exitSuccess;
 }
 
-int exportShortcuts(const SettingsOptions &options) {
+int exportShortcuts(const SettingsOptions& options) {
     if (auto written = writeFile(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
         !written)
         return fail("Không lưu được tệp", written.error());
     return exitSuccess;
 }
 
-void addAction(CLI::App &settings, int &status, std::string name, std::string description,
-               std::shared_ptr<SettingsOptions> options, int (*run)(const SettingsOptions &),
+void addAction(CLI::App& settings, int& status, std::string name, std::string description,
+               std::shared_ptr<SettingsOptions> options, int (*run)(const SettingsOptions&),
                std::initializer_list<std::pair<std::string, std::string SettingsOptions::*>> arguments) {
-    CLI::App *command = settings.add_subcommand(std::move(name), std::move(description));
-    for (const auto &[argument, field] : arguments)
+    CLI::App* command = settings.add_subcommand(std::move(name), std::move(description));
+    for (const auto& [argument, field] : arguments)
         command->add_option(argument, (*options).*field)->required();
     command->callback([options, run, &status] { status = run(*options); });
 }
 
 } // namespace
 
-void addSettingsCommand(CLI::App &app, int &status) {
+void addSettingsCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<SettingsOptions>();
-    CLI::App *settings = app.add_subcommand(
+    CLI::App* settings = app.add_subcommand(
         "settings", "Read and change the stored settings; back them up, restore them, exchange shortcuts");
     settings->require_subcommand(1);
     settings->add_subcommand("list", "Every setting with its current value, stored or default")

@@ -28,7 +28,7 @@ TEST_F(ApplicationModeSwitcherTest, AFreshStoreKeepsTheModeAndWritesNothingOnAct
     EXPECT_EQ(stored(Key::baseTypesVietnamese), PropertyList(true));
     auto before = database->storedValues();
     notifications = 0;
-    for (const std::string &id : {appA, terminal, appB})
+    for (const std::string& id : {appA, terminal, appB})
         switcher->applicationActivated(id);
     EXPECT_TRUE(preferences.typesVietnamese());
     EXPECT_EQ(notifications, 0);

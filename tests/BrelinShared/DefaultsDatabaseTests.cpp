@@ -17,19 +17,19 @@
 namespace brelin {
 namespace {
 
-std::string contents(const std::filesystem::path &path) {
+std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::filesystem::path &path, std::string_view bytes) {
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::vector<std::filesystem::path> filesIn(const std::filesystem::path &folder) {
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> result;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         result.push_back(entry.path());
     std::ranges::sort(result);
     return result;
@@ -92,7 +92,7 @@ TEST_F(DefaultsDatabaseTest, TypedReadsConvertLikeThePlatform) {
         {PropertyList::Array{true}, false, 0},
     };
     auto defaults = open();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ASSERT_TRUE(defaults->set("value", c.stored));
         EXPECT_EQ(defaults->boolean("value"), c.boolean) << c.stored.kindName();
         EXPECT_EQ(defaults->integer("value"), c.integer) << c.stored.kindName();
@@ -214,6 +214,13 @@ TEST_F(DefaultsDatabaseTest, ObservationEndsWithItsTokenEvenAfterTheDatabase) {
     survivor.cancel();
 }
 
+std::int64_t counterIn(const std::filesystem::path& file) {
+    auto list = PropertyList::read(contents(file));
+    const PropertyList::Dictionary* values = list ? list->dictionary() : nullptr;
+    auto counter = values ? values->find("counter") : PropertyList::Dictionary::const_iterator{};
+    return values && counter != values->end() && counter->second.integer() ? *counter->second.integer() : 0;
+}
+
 // A writer killed at any moment leaves the old file or the new one, never a torn one.
 TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     auto payloadFor = [](std::int64_t counter) {
@@ -231,7 +238,12 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
                 (void)writer.set("counter", counter);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        // Let the writer get past its first write (slow under the sanitizers), then kill it at a
+        // random moment of a later one.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (counterIn(file) <= last && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -240,17 +252,17 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             continue;
         auto list = PropertyList::read(contents(file));
         ASSERT_TRUE(list && list->dictionary()) << "round " << round;
-        const auto &values = *list->dictionary();
+        const auto& values = *list->dictionary();
         std::int64_t counter = values.contains("counter") ? *values.at("counter").integer() : 0;
         EXPECT_GE(counter, last);
         // The payload is written just before its counter: it belongs to that counter or the next.
-        const PropertyList::Data *payload = values.at("payload").data();
+        const PropertyList::Data* payload = values.at("payload").data();
         ASSERT_NE(payload, nullptr);
         EXPECT_TRUE(*payload == payloadFor(counter) || *payload == payloadFor(counter + 1))
             << "round " << round;
         last = counter;
     }
-    EXPECT_GT(last, 0);
+    EXPECT_GE(last, 60);
 }
 
 } // namespace

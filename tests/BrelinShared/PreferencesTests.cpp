@@ -51,7 +51,7 @@ TEST(PreferencesKey, TwentyFiveKeysWithTheirStoredNamesInOrder) {
 
 TEST_F(PreferencesTest, RegistersExactlyTheEighteenDefaultsAndStoresNothing) {
     std::vector<std::string_view> registered;
-    for (const auto &[key, value] : Preferences::registeredDefaults())
+    for (const auto& [key, value] : Preferences::registeredDefaults())
         registered.push_back(rawValue(key));
     const std::vector<std::string_view> expected{"inputMethod",
                                                  "checksSpelling",
@@ -109,39 +109,39 @@ TEST_F(PreferencesTest, MalformedValuesReadAsFallbacksAndAreLeftStored) {
     const std::string noId = R"([{"key":"vn","expansion":"Việt Nam"}])";
     const std::string wordWithoutId = R"([{"text":"Krông"}])";
     struct Case {
-        const char *name;
+        const char* name;
         Key key;
         PropertyList stored;
-        std::function<bool(const Preferences &)> readsAsFallback;
+        std::function<bool(const Preferences&)> readsAsFallback;
     };
     const Case cases[] = {
-        {"method in capitals", Key::method, "VNI", [](auto &p) { return p.method() == InputMethod::telex; }},
-        {"method as a number", Key::method, 1, [](auto &p) { return p.method() == InputMethod::telex; }},
+        {"method in capitals", Key::method, "VNI", [](auto& p) { return p.method() == InputMethod::telex; }},
+        {"method as a number", Key::method, 1, [](auto& p) { return p.method() == InputMethod::telex; }},
         {"unknown encoding", Key::defaultEncoding, "vniwindows",
-         [](auto &p) { return p.defaultEncoding() == OutputEncoding::unicode; }},
+         [](auto& p) { return p.defaultEncoding() == OutputEncoding::unicode; }},
         {"encoding as a boolean", Key::defaultEncoding, true,
-         [](auto &p) { return p.defaultEncoding() == OutputEncoding::unicode; }},
+         [](auto& p) { return p.defaultEncoding() == OutputEncoding::unicode; }},
         {"mode chord not selectable", Key::modeSwitchChord, 7,
-         [](auto &p) { return p.modeSwitchChord() == Preferences::defaultModeSwitchChord; }},
+         [](auto& p) { return p.modeSwitchChord() == Preferences::defaultModeSwitchChord; }},
         {"method chord not selectable", Key::methodSwitchChord, 7,
-         [](auto &p) { return p.methodSwitchChord().isEmpty(); }},
-        {"shortcuts as a string", Key::shortcuts, "[]", [](auto &p) { return p.shortcuts().empty(); }},
-        {"shortcuts not JSON", Key::shortcuts, data("[{"), [](auto &p) { return p.shortcuts().empty(); }},
-        {"shortcut without id", Key::shortcuts, data(noId), [](auto &p) { return p.shortcuts().empty(); }},
+         [](auto& p) { return p.methodSwitchChord().isEmpty(); }},
+        {"shortcuts as a string", Key::shortcuts, "[]", [](auto& p) { return p.shortcuts().empty(); }},
+        {"shortcuts not JSON", Key::shortcuts, data("[{"), [](auto& p) { return p.shortcuts().empty(); }},
+        {"shortcut without id", Key::shortcuts, data(noId), [](auto& p) { return p.shortcuts().empty(); }},
         {"kept word without id", Key::keptWords, data(wordWithoutId),
-         [](auto &p) { return p.keptWords().empty(); }},
+         [](auto& p) { return p.keptWords().empty(); }},
         {"literal words as a list", Key::literalWords, PropertyList::Array{"cos"},
-         [](auto &p) { return p.literalWords().empty(); }},
+         [](auto& p) { return p.literalWords().empty(); }},
         {"mode choices with a number", Key::modeChoices, Map{{"a", "english"}, {"b", 1}},
-         [](auto &p) { return p.modeChoices().empty(); }},
+         [](auto& p) { return p.modeChoices().empty(); }},
         {"encoding choices as a string", Key::encodingChoices, "unicode",
-         [](auto &p) { return p.encodingChoices().empty(); }},
+         [](auto& p) { return p.encodingChoices().empty(); }},
         {"remembered modes with a string", Key::rememberedModes, Map{{"a", true}, {"b", "YES"}},
-         [](auto &p) { return p.rememberedModes().empty(); }},
+         [](auto& p) { return p.rememberedModes().empty(); }},
         {"base mode as a string", Key::baseTypesVietnamese, "NO",
-         [](auto &p) { return p.baseTypesVietnamese() == p.typesVietnamese(); }},
+         [](auto& p) { return p.baseTypesVietnamese() == p.typesVietnamese(); }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         store(c.key, c.stored);
         EXPECT_TRUE(c.readsAsFallback(preferences)) << c.name;
         (void)preferences.configuration();
@@ -182,7 +182,7 @@ TEST_F(PreferencesTest, ListsAreStoredAsJsonData) {
     std::vector<Shortcut> shortcuts{{someId, "vn", "Việt Nam"}};
     preferences.setShortcuts(shortcuts);
     std::optional<PropertyList> value = stored(Key::shortcuts);
-    const PropertyList::Data *bytes = value ? value->data() : nullptr;
+    const PropertyList::Data* bytes = value ? value->data() : nullptr;
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(decodeJsonList<Shortcut>(std::span<const std::uint8_t>(*bytes)), shortcuts);
     EXPECT_EQ(preferences.shortcuts(), shortcuts);

@@ -20,7 +20,7 @@ PropertyList::Data backupWith(Map settings) {
     return file({{"format", format}, {"version", 1}, {"settings", std::move(settings)}});
 }
 
-std::expected<Map, SettingsBackupError> decode(const PropertyList::Data &bytes) {
+std::expected<Map, SettingsBackupError> decode(const PropertyList::Data& bytes) {
     return SettingsBackup::decode(bytes);
 }
 
@@ -37,13 +37,13 @@ TEST_F(SettingsBackupTest, AFreshStoreBacksUpTheSeventeenRegisteredSettings) {
     ASSERT_TRUE(bytes);
     auto backup = PropertyList::read(*bytes);
     ASSERT_TRUE(backup && backup->dictionary());
-    const Map &top = *backup->dictionary();
+    const Map& top = *backup->dictionary();
     EXPECT_EQ(top.size(), 3u);
     EXPECT_EQ(top.at("format"), PropertyList(format));
     EXPECT_EQ(top.at("version"), PropertyList(1));
 
     Map expected;
-    for (const auto &[key, value] : Preferences::registeredDefaults())
+    for (const auto& [key, value] : Preferences::registeredDefaults())
         if (key != Key::typesVietnamese)
             expected.emplace(rawValue(key), value);
     EXPECT_EQ(expected.size(), 17u);
@@ -56,7 +56,7 @@ TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
     using E = SettingsBackupError;
     const std::string_view text = "inputMethod=vni\n";
     struct Case {
-        const char *name;
+        const char* name;
         PropertyList::Data bytes;
         E error;
     };
@@ -88,7 +88,7 @@ TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
         {"remembered mode as a string", backupWith({{"rememberedModeByApplication", Map{{"a", "YES"}}}}),
          E::invalidValue("rememberedModeByApplication")},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(decode(c.bytes), std::unexpected(c.error)) << c.name;
 }
 

@@ -14,7 +14,7 @@ public:
     TemporaryConfigFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "brelin-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
-        const char *previous = std::getenv("XDG_CONFIG_HOME");
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
         previous_ = previous ? std::optional<std::string>(previous) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
     }
@@ -26,10 +26,10 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    TemporaryConfigFolder(const TemporaryConfigFolder &) = delete;
-    TemporaryConfigFolder &operator=(const TemporaryConfigFolder &) = delete;
+    TemporaryConfigFolder(const TemporaryConfigFolder&) = delete;
+    TemporaryConfigFolder& operator=(const TemporaryConfigFolder&) = delete;
 
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // The brelin folder inside, where the suites live.
     std::filesystem::path settingsFolder() const { return path_ / "brelin"; }
 

@@ -14,7 +14,7 @@ namespace {
 using testing::runBrelin;
 using testing::RunResult;
 
-std::string contents(const std::filesystem::path &path) {
+std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -34,8 +34,8 @@ protected:
         args.insert(args.begin(), "settings");
         return runBrelin(args, {}, {{"XDG_CONFIG_HOME", folder.string()}});
     }
-    std::string get(const std::string &key) { return settings({"get", key}).out; }
-    std::filesystem::path write(const std::string &name, std::string_view bytes) {
+    std::string get(const std::string& key) { return settings({"get", key}).out; }
+    std::filesystem::path write(const std::string& name, std::string_view bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         return folder / name;
     }
@@ -59,7 +59,7 @@ TEST_F(SettingsCommand, SetGetAndResetEachKindOfValue) {
          R"({"com.apple.Terminal":"english"})", "{}"},
         {"rememberedModeByApplication", R"({"a":false})", R"({"a":false})", "{}"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         RunResult set = settings({"set", c.key, c.value});
         EXPECT_EQ(set.status, 0) << c.key << " " << set.err;
         EXPECT_EQ(get(c.key), c.read + "\n") << c.key << " " << c.value;
@@ -69,7 +69,7 @@ TEST_F(SettingsCommand, SetGetAndResetEachKindOfValue) {
 }
 
 TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
-    for (const auto &args : std::vector<std::vector<std::string>>{
+    for (const auto& args : std::vector<std::vector<std::string>>{
              {"get", "method"}, {"set", "modeChoices", "{}"}, {"reset", "InputMethod"}}) {
         RunResult result = settings(args);
         EXPECT_EQ(result.status, 2) << args[1];
@@ -86,7 +86,7 @@ TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
         {"rememberedModeByApplication", R"({"a":"true"})"},
         {"encodingByApplication", "[]"},
     };
-    for (const auto &[key, value] : wrong) {
+    for (const auto& [key, value] : wrong) {
         RunResult result = settings({"set", key, value});
         EXPECT_EQ(result.status, 2) << key << " " << value;
         EXPECT_NE(result.err.find(key), std::string::npos) << result.err;
@@ -142,7 +142,7 @@ TEST_F(SettingsCommand, AFailedRestoreSaysWhyAndChangesNothing) {
          "Giá trị checksSpelling trong tệp không hợp lệ. Cấu hình chưa bị thay đổi."},
     };
     ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
-    for (const auto &[bytes, message] : cases) {
+    for (const auto& [bytes, message] : cases) {
         RunResult result = settings({"restore", write("backup.plist", bytes).string()});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "Không khôi phục được\n" + message + "\n");

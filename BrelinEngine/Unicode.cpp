@@ -584,6 +584,47 @@ int displayWidth(std::string_view character) {
     return (width == U_EA_WIDE || width == U_EA_FULLWIDTH) ? 2 : 1;
 }
 
+std::u16string toUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = nextScalar(text, i);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::string fromUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        bool isLead = c >= 0xD800 && c <= 0xDBFF;
+        bool isTrail = c >= 0xDC00 && c <= 0xDFFF;
+        if (isLead && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (isLead || isTrail) {
+            c = replacementCharacter;
+        }
+        appendScalar(out, c);
+    }
+    return out;
+}
+
+std::size_t utf16Length(std::string_view text) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size();)
+        length += nextScalar(text, i) >= 0x10000 ? 2 : 1;
+    return length;
+}
+
 bool isBlank(std::string_view text) {
     bool blank = true;
     forEachGrapheme(text, [&](std::string_view character) { blank = blank && isWhitespace(character); });

@@ -163,4 +163,11 @@ template <typename Visit> void forEachCharacter(std::string_view text, Visit&& v
     }
 }
 
+// --- UTF-16 --------------------------------------------------------------------------------------
+// For platform text that counts UTF-16 code units; ill-formed input becomes U+FFFD.
+
+std::u16string toUtf16(std::string_view text);
+std::string fromUtf16(std::u16string_view text);
+std::size_t utf16Length(std::string_view text);
+
 } // namespace brelin::unicode

@@ -43,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Viêt Nam đă đáy ĐƠƯ₫"},
         // A font of the Vietnamese character set reads its bytes as Windows-1258 in any document.
         TextCase{R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset163 Times;}}\f0\'f0{\f1\'f0}})", "ðđ"},
+        // A font of the ANSI character set (as legacy Vietnamese fonts are) reads its bytes as
+        // Windows-1252 even in a Vietnamese document.
+        TextCase{
+            R"({\rtf1\ansi\ansicpg1258{\fonttbl{\f0\fcharset0 VNI-Times;}{\f1 Arial;}}\f0\'f0{\f1\'f0}})",
+            "ðđ"},
         // Bytes beyond ASCII written as they are read like escapes.
         TextCase{"{\\rtf1 caf\xe9}", "café"}));
 

@@ -1,11 +1,13 @@
 #include "Brelin/Simulated/SimulatedPasteboard.h"
 
+#include <utility>
+
 namespace brelin {
 
 void SimulatedPasteboard::clearContents() {
     text_.reset();
     rtf_.reset();
-    holdsOther_ = false;
+    otherTypes_.clear();
     ++changeCount_;
 }
 
@@ -21,7 +23,11 @@ bool SimulatedPasteboard::setRtfData(const std::vector<std::uint8_t>& data) {
 
 void SimulatedPasteboard::holdOtherContents() {
     clearContents();
-    holdsOther_ = true;
+    addOtherRepresentation("public.png");
+}
+
+void SimulatedPasteboard::addOtherRepresentation(std::string type) {
+    otherTypes_.push_back(std::move(type));
 }
 
 } // namespace brelin

@@ -628,7 +628,12 @@ int compareCaseInsensitive(std::string_view a, std::string_view b) {
     // thread only.
     static const std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        // The C locale of a bare environment maps to en_US_POSIX, whose order is the code points'
+        // (upper case before all lower case); people get the root order there instead.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getVariant()) == "POSIX")
+            locale = icu::Locale::getRoot();
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status))
             made.reset();
         else

@@ -15,6 +15,8 @@
 namespace brelin {
 namespace {
 
+const ChordModifiers optionShift{ChordModifiers::option, ChordModifiers::shift};
+
 class SettingsWindow : public DesktopScenario {
 protected:
     SettingsWindow()
@@ -73,10 +75,14 @@ protected:
     void SetUp() override {
         launch();
         preferences.setMethod(InputMethod::vni);
+        // Both switches on one chord: the file may hold it, and restoring must keep it.
+        preferences.setModeSwitchChord(optionShift);
+        preferences.setMethodSwitchChord(optionShift);
         auto data = preferences.backupData();
         ASSERT_TRUE(data);
         backup = file("backup.plist", std::string(data->begin(), data->end()));
         settings().setMethod(InputMethod::telex);
+        settings().setModeSwitchChord({});
         settings().setShortcuts({{Uuid::random(), "vn", "Việt Nam"}});
         preferences.setTypesVietnamese(false);
     }
@@ -105,6 +111,8 @@ TEST_F(Restore, aValidBackupReplacesTheSettingsButKeepsTheMode) {
     EXPECT_EQ(desktop.dialogs().alerts().size(), 1u);
     EXPECT_EQ(settings().method(), InputMethod::vni);
     EXPECT_TRUE(settings().shortcuts().empty());
+    EXPECT_EQ(preferences.modeSwitchChord(), optionShift);
+    EXPECT_EQ(preferences.methodSwitchChord(), optionShift);
     EXPECT_FALSE(preferences.typesVietnamese());
 }
 

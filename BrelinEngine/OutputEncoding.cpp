@@ -1,5 +1,6 @@
 #include "BrelinEngine/OutputEncoding.h"
 
+#include "BrelinEngine/ScalarMap.h"
 #include "BrelinEngine/Unicode.h"
 #include "BrelinEngine/VniWindowsTable.h"
 
@@ -7,24 +8,21 @@ namespace brelin {
 
 namespace {
 
+// Laid out flat: this runs on every keystroke and over whole documents.
+const ScalarMap& vniForms() {
+    static const ScalarMap map(VniWindowsTable::encoded());
+    return map;
+}
+
 void appendVni(std::string_view text, std::string& out) {
-    const auto& table = VniWindowsTable::encoded();
-    unicode::forEachGrapheme(text, [&](std::string_view character) {
-        if (character.size() == 1) {
-            out += character;
-            return;
-        }
+    const ScalarMap& forms = vniForms();
+    unicode::forEachCharacter(text, [&](const unicode::Character& c) {
         // Engine output is one precomposed scalar per letter; other spellings are composed first.
-        std::optional<char32_t> scalar = unicode::onlyScalar(character);
-        if (!scalar)
-            scalar = unicode::onlyScalar(unicode::nfc(character));
-        if (scalar) {
-            if (auto found = table.find(*scalar); found != table.end()) {
-                out += found->second;
-                return;
-            }
-        }
-        out += character;
+        char32_t scalar = c.scalar;
+        if (scalar == 0)
+            scalar = unicode::onlyScalar(unicode::nfc(c.text)).value_or(0);
+        std::string_view form = forms.find(scalar);
+        out += form.empty() ? c.text : form;
     });
 }
 

@@ -17,7 +17,14 @@ namespace {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-// Decodes the scalar at `i`, moving `i` past it; ill-formed sequences give U+FFFD.
+// Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
+// characters (apart from the CR LF pair); text made only of them needs no break iterator.
+bool standsAlone(char32_t c) {
+    return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+} // namespace
+
 char32_t nextScalar(std::string_view text, std::size_t& i) {
     auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
@@ -31,17 +38,27 @@ char32_t nextScalar(std::string_view text, std::size_t& i) {
     return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
 
-// Scalars below the combining marks, and the precomposed Latin letters, always stand alone as
-// characters (apart from the CR LF pair); text made only of them needs no break iterator.
-bool standsAlone(char32_t c) {
-    return c < 0x300 || (c >= 0x1E00 && c <= 0x1EFF);
-}
-
 bool isSimpleText(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+    const std::size_t size = text.size();
+    while (i < size) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
             ++i;
+            continue;
+        }
+        // Latin-1 and the Latin extensions below U+0300 are two bytes with a lead of 0xC2 to 0xCB;
+        // checked here without decoding, as they are most of Vietnamese and legacy text.
+        if (lead >= 0xC2 && lead <= 0xCB && i + 1 < size &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
+        // So are the Vietnamese letters of U+1E00 to U+1EFF: 0xE1 0xB8..0xBB and one more byte.
+        if (lead == 0xE1 && i + 2 < size && static_cast<unsigned char>(text[i + 1]) >= 0xB8 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0xBB &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         char32_t c = nextScalar(text, i);
@@ -50,6 +67,8 @@ bool isSimpleText(std::string_view text) {
     }
     return true;
 }
+
+namespace {
 
 void forEachSimpleGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     std::size_t i = 0;
@@ -233,10 +252,49 @@ std::string fromScalars(std::u32string_view text) {
 
 std::string fromLatin1(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size());
-    for (char byte : bytes)
-        appendScalar(out, static_cast<unsigned char>(byte));
+    out.resize_and_overwrite(bytes.size() * 2, [&](char* at, std::size_t) {
+        char* start = at;
+        for (char byte : bytes) {
+            auto b = static_cast<unsigned char>(byte);
+            if (b < 0x80) {
+                *at++ = byte;
+            } else {
+                *at++ = static_cast<char>(0xC0 | (b >> 6));
+                *at++ = static_cast<char>(0x80 | (b & 0x3F));
+            }
+        }
+        return static_cast<std::size_t>(at - start);
+    });
     return out;
+}
+
+std::string toLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        char32_t c = nextScalar(text, i);
+        if (c <= 0xFF)
+            out.push_back(static_cast<char>(c));
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
+
+bool isLatin1(std::string_view text) {
+    // In UTF-8 only the lead bytes 0xC2 and 0xC3 start scalars up to U+00FF.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0xC4)
+            return false;
+    return true;
 }
 
 bool isAscii(std::string_view text) {
@@ -385,7 +443,7 @@ bool isSingleGrapheme(std::string_view text) {
 // --- normalisation -------------------------------------------------------------------------------
 
 std::string nfc(std::string_view text) {
-    if (isAscii(text))
+    if (isSimpleText(text))
         return std::string(text);
     return normalize(nfcInstance(), text);
 }
@@ -397,7 +455,7 @@ std::string nfd(std::string_view text) {
 }
 
 bool isNfc(std::string_view text) {
-    if (isAscii(text))
+    if (isSimpleText(text))
         return true;
     const icu::Normalizer2* normalizer = nfcInstance();
     if (normalizer == nullptr)

@@ -26,6 +26,37 @@ std::string fromScalar(char32_t scalar);
 std::string fromScalars(std::u32string_view scalars);
 // The UTF-8 of the Latin-1 characters of `bytes`: each byte becomes the scalar with its number.
 std::string fromLatin1(std::string_view bytes);
+// The inverse of `fromLatin1`: each scalar up to U+00FF becomes the byte with its number; a scalar
+// above it has no such byte and keeps its UTF-8 bytes.
+std::string toLatin1(std::string_view text);
+// The scalar at byte `i` of text already known to be well-formed, moving `i` past it.
+inline char32_t nextValidScalar(std::string_view text, std::size_t& i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    auto follow = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]) & 0x3F);
+    };
+    char32_t c;
+    if (lead < 0xE0) {
+        c = (static_cast<char32_t>(lead & 0x1F) << 6) | follow(1);
+        i += 2;
+    } else if (lead < 0xF0) {
+        c = (static_cast<char32_t>(lead & 0x0F) << 12) | (follow(1) << 6) | follow(2);
+        i += 3;
+    } else {
+        c = (static_cast<char32_t>(lead & 0x07) << 18) | (follow(1) << 12) | (follow(2) << 6) | follow(3);
+        i += 4;
+    }
+    return c;
+}
+// True when every scalar of the (well-formed) text is at most U+00FF.
+bool isLatin1(std::string_view text);
+// Decodes the scalar that starts at byte `i` and moves `i` past it; an ill-formed sequence gives
+// U+FFFD and moves past the bytes that form it.
+char32_t nextScalar(std::string_view text, std::size_t& i);
 
 bool isAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
@@ -36,6 +67,20 @@ bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
 std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
+
+// True when the text is well-formed and every scalar in it is a character of its own (apart from the
+// CR LF pair): no combining marks, no scripts that join scalars. Such text is also in form C.
+bool isSimpleText(std::string_view text);
+
+// One character of a text: its bytes and, when it is a single scalar, that scalar (0 otherwise).
+struct Character {
+    std::string_view text;
+    char32_t scalar = 0;
+};
+
+// Calls `visit(Character)` with each character of the text, in order. Simple text is walked scalar by
+// scalar without the break iterator, which is what keeps the converters fast on ordinary text.
+template <typename Visit> void forEachCharacter(std::string_view text, Visit&& visit);
 
 // The end of the character that starts at byte offset `start` (which must start one).
 std::size_t nextGraphemeEnd(std::string_view text, std::size_t start);
@@ -112,6 +157,23 @@ inline bool isAsciiDigit(char32_t c) {
 }
 inline bool isAsciiLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+template <typename Visit> void forEachCharacter(std::string_view text, Visit&& visit) {
+    if (!isSimpleText(text)) {
+        forEachGrapheme(text, [&](std::string_view g) { visit(Character{g, onlyScalar(g).value_or(0)}); });
+        return;
+    }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t start = i;
+        char32_t c = nextValidScalar(text, i);
+        if (c == U'\r' && i < text.size() && text[i] == '\n') {
+            ++i;
+            c = 0;
+        }
+        visit(Character{text.substr(start, i - start), c});
+    }
 }
 
 // --- UTF-16 --------------------------------------------------------------------------------------

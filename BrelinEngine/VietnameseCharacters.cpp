@@ -114,6 +114,17 @@ const std::unordered_map<char32_t, Parsed>& parsed() {
 }
 
 std::optional<Parsed> parse(char32_t scalar) {
+    // The converters parse every character of whole documents, so the entries are also laid out
+    // by scalar (all of them lie below U+1F00).
+    static const std::vector<std::optional<Parsed>> byScalar = [] {
+        std::vector<std::optional<Parsed>> all(0x1F00);
+        for (const auto& [character, parts] : parsed())
+            if (character < all.size())
+                all[character] = parts;
+        return all;
+    }();
+    if (scalar < byScalar.size())
+        return byScalar[scalar];
     const auto& table = parsed();
     auto found = table.find(scalar);
     if (found == table.end())

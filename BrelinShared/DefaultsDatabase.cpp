@@ -220,6 +220,7 @@ void DefaultsDatabase::loadLocked() const {
     if (!before) {
         stored_.clear();
         stamp_.reset();
+        keepsUnreadableFile_ = false;
         return;
     }
     std::optional<std::string> bytes = readWholeFile(file_);
@@ -227,21 +228,26 @@ void DefaultsDatabase::loadLocked() const {
     if (list && list->dictionary()) {
         stored_ = *list->dictionary();
         stamp_ = before;
+        keepsUnreadableFile_ = false;
         return;
     }
-    // What cannot be read is kept for the user to recover; the values already in memory stay.
-    moveAsideLocked();
-    stamp_.reset();
+    // What cannot be read is kept for the user to recover; the values already in memory stay. A file
+    // that cannot be moved aside stays where it is, and no write may replace it.
+    bool moved = moveAsideLocked();
+    keepsUnreadableFile_ = !moved;
+    stamp_ = moved ? std::nullopt : before;
 }
 
-void DefaultsDatabase::moveAsideLocked() const {
+bool DefaultsDatabase::moveAsideLocked() const {
     std::string base = file_.string() + ".unreadable-" + timeSuffix();
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ||
-            errno != EEXIST)
-            return;
+        if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            return errno == ENOENT;
     }
+    return false;
 }
 
 std::optional<PropertyList> DefaultsDatabase::storedObject(std::string_view key) const {
@@ -362,6 +368,11 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(std::string_vie
 // in one rename: whoever reads the file, even after a crash, finds the old or the new contents.
 std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
     auto failure = [this](int code) { return std::unexpected(DefaultsWriteError{file_, code}); };
+    if (keepsUnreadableFile_) {
+        if (!moveAsideLocked())
+            return failure(errno == 0 ? EEXIST : errno);
+        keepsUnreadableFile_ = false;
+    }
     std::filesystem::path folder = file_.parent_path();
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -101,7 +101,7 @@ private:
     void refreshLocked() const;
     void loadLocked() const;
     std::optional<FileStamp> currentStamp() const;
-    void moveAsideLocked() const;
+    bool moveAsideLocked() const;
     std::expected<void, DefaultsWriteError> persistLocked();
     void removeStaleTemporaryFiles() const;
     void notify();
@@ -112,6 +112,7 @@ private:
     mutable std::mutex mutex_;
     mutable PropertyList::Dictionary stored_;
     mutable std::optional<FileStamp> stamp_;
+    mutable bool keepsUnreadableFile_ = false; // an unreadable file that could not be moved aside
     PropertyList::Dictionary registered_;
 };
 

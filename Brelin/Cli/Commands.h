@@ -16,4 +16,6 @@ void addTraceCommand(CLI::App& app, int& status);
 void addTypeCommand(CLI::App& app, int& status);
 void addSettingsCommand(CLI::App& app, int& status);
 
+void addConvertCommand(CLI::App& app, int& status);
+
 } // namespace brelin::cli

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     addTraceCommand(app, status);
     addTypeCommand(app, status);
     addSettingsCommand(app, status);
+    addConvertCommand(app, status);
     try {
         // Without arguments the program opens the typing pad.
         if (argc <= 1)

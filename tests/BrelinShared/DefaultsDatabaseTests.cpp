@@ -137,6 +137,20 @@ TEST_F(DefaultsDatabaseTest, AnUnparsableFileIsKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(open()->storedObject("checksSpelling"), PropertyList(false));
 }
 
+TEST_F(DefaultsDatabaseTest, AnUnparsableFileThatCannotBeMovedIsNotReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser can write into a read-only folder";
+    const std::string garbage = "not a property list";
+    writeFile(file, garbage);
+    std::filesystem::permissions(config.settingsFolder(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto defaults = open();
+    EXPECT_FALSE(defaults->set("checksSpelling", false).has_value());
+    std::filesystem::permissions(config.settingsFolder(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(contents(file), garbage);
+    EXPECT_EQ(filesIn(config.settingsFolder()).size(), 1u);
+}
+
 TEST_F(DefaultsDatabaseTest, ValuesOfUnexpectedKindsAreKeptAndNothingIsRewrittenByReading) {
     PropertyList::Dictionary odd{
         {"checksSpelling", "perhaps"}, {"modeSwitchChord", 2.5}, {"shortcuts", PropertyList::Array{1, 2}}};

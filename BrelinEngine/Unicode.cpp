@@ -4,6 +4,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
+#include <unicode/coll.h>
 #include <unicode/normalizer2.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
@@ -639,6 +640,73 @@ std::string removingWhitespace(std::string_view text) {
             out += character;
     });
     return out;
+}
+
+std::string_view trimmingWhitespace(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!isWhitespace(nextScalar(text, next)))
+            break;
+        begin = next;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t next = start;
+        if (!isWhitespace(nextScalar(text, next)))
+            break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string foldingCaseAndDiacritics(std::string_view text) {
+    std::string decomposed = nfd(toLower(text));
+    std::string folded;
+    folded.reserve(decomposed.size());
+    std::size_t i = 0;
+    while (i < decomposed.size()) {
+        char32_t c = nextScalar(decomposed, i);
+        if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK)
+            continue;
+        appendScalar(folded, c == U'đ' ? U'd' : c);
+    }
+    return folded;
+}
+
+bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view part) {
+    return foldingCaseAndDiacritics(text).find(foldingCaseAndDiacritics(part)) != std::string::npos;
+}
+
+int compareCaseInsensitive(std::string_view a, std::string_view b) {
+    // Secondary strength tells accents apart but not case. Built once; the program compares on one
+    // thread only.
+    static const std::unique_ptr<icu::Collator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        // The C locale of a bare environment maps to en_US_POSIX, whose order is the code points'
+        // (upper case before all lower case); people get the root order there instead.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string_view(locale.getVariant()) == "POSIX")
+            locale = icu::Locale::getRoot();
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(locale, status));
+        if (U_FAILURE(status))
+            made.reset();
+        else
+            made->setStrength(icu::Collator::SECONDARY);
+        return made;
+    }();
+    if (collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollationResult result =
+            collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                  icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        if (U_SUCCESS(status))
+            return result;
+    }
+    return toLower(a).compare(toLower(b));
 }
 
 } // namespace brelin::unicode

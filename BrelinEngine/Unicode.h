@@ -139,6 +139,19 @@ bool isBlank(std::string_view text);
 // The text without any of its white-space characters.
 std::string removingWhitespace(std::string_view text);
 
+// The text without white space at either end.
+std::string_view trimmingWhitespace(std::string_view text);
+
+// --- comparison for people -----------------------------------------------------------------------
+
+// The text folded for searching: without case and diacritics ("Việt Nam" and "viet nam" fold alike;
+// đ folds to d).
+std::string foldingCaseAndDiacritics(std::string_view text);
+// True when `text` contains `part` once case and diacritics are ignored; an empty part is contained.
+bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view part);
+// Orders two texts as the user's language sorts them, ignoring case: negative, zero or positive.
+int compareCaseInsensitive(std::string_view a, std::string_view b);
+
 inline bool isAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }

@@ -20,7 +20,8 @@ WindowSpec windowSpec(std::string title, std::string_view content) {
 } // namespace
 
 AppDelegate::AppDelegate(Preferences preferences, Platform platform)
-    : preferences_(preferences), platform_(platform), settings_(preferences),
+    : preferences_(preferences), platform_(platform),
+      settings_(SettingsModel::create(preferences, platform.mainQueue)),
       keyboard_(KeyboardService::create(preferences, platform)), navigation_{std::string(
                                                                      FeatureCatalog::tabs().front().id)},
       modeSwitcher_(preferences) {
@@ -48,7 +49,7 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
 }
 
 void AppDelegate::windowWillClose() {
-    settings_.removeBlankShortcuts();
+    settings_->removeBlankShortcuts();
 }
 
 void AppDelegate::followActiveApplication() {

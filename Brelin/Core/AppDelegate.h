@@ -32,8 +32,11 @@ public:
     void showSettings();
 
     KeyboardService& keyboard() { return *keyboard_; }
+    SettingsModel& settings() { return *settings_; }
+    const std::shared_ptr<KeyboardService>& keyboardService() const { return keyboard_; }
     const ApplicationModeSwitcher& modeSwitcher() const { return modeSwitcher_; }
     const SettingsNavigation& navigation() const { return navigation_; }
+    SettingsNavigation& navigation() { return navigation_; }
     bool hasStatusItem() const { return statusItem_ != nullptr; }
     std::optional<WindowId> settingsWindow() const { return settingsWindow_; }
     std::optional<WindowId> onboardingWindow() const { return onboardingWindow_; }
@@ -48,7 +51,7 @@ private:
 
     Preferences preferences_;
     Platform platform_;
-    SettingsModel settings_;
+    std::shared_ptr<SettingsModel> settings_;
     std::shared_ptr<KeyboardService> keyboard_;
     SettingsNavigation navigation_;
     std::shared_ptr<StatusItemController> statusItem_;

@@ -21,9 +21,16 @@ std::span<const FeatureTab> tabs();
 const FeatureTab& tab(std::string_view id);
 } // namespace FeatureCatalog
 
-// Which tab of the settings window is selected; kept while the application runs.
+// Which tab of the settings window is selected; kept while the application runs, so the window
+// reopens on the tab it was closed on.
 struct SettingsNavigation {
     std::string selectedTabID;
+
+    // The tab shown: the first one when the identifier names none.
+    const FeatureTab& selectedTab() const { return FeatureCatalog::tab(selectedTabID); }
+    bool isSelected(const FeatureTab& tab) const { return selectedTab().id == tab.id; }
+    // A tab button was pressed.
+    void select(const FeatureTab& tab) { selectedTabID = std::string(tab.id); }
 };
 
 } // namespace brelin

@@ -7,7 +7,7 @@ namespace brelin {
 KeyboardService::KeyboardService(Preferences preferences, Platform platform)
     : preferences_(preferences), platform_(platform),
       tap_(KeyboardTap::create(std::move(preferences), platform)),
-      notice_(ModeSwitchNotice::create(platform.mainQueue)) {
+      notice_(ModeSwitchNotice::create(platform.mainQueue, platform.noticePanel)) {
 }
 
 std::shared_ptr<KeyboardService> KeyboardService::create(Preferences preferences, Platform platform) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Core/ClipboardConversions.h"
 #include "Brelin/Platform/Platform.h"
 #include "BrelinShared/Preferences.h"
 
@@ -10,25 +11,79 @@
 
 namespace brelin {
 
-// The item in the menu bar: its icon and tool tip follow the mode, and a plain click toggles it.
-// The menu opened by a right click or Control-click is not built yet.
+// The per-application mode an item of the status menu stands for.
+struct ApplicationModeChoice {
+    std::string bundleIdentifier;
+    ModeChoice choice = ModeChoice::automatic;
+    bool operator==(const ApplicationModeChoice&) const = default;
+};
+
+// The per-application output encoding an item of the status menu stands for.
+struct ApplicationEncodingChoice {
+    std::string bundleIdentifier;
+    EncodingChoice choice = EncodingChoice::automatic;
+    bool operator==(const ApplicationEncodingChoice&) const = default;
+};
+
+// The item in the menu bar: its icon and tool tip follow the mode, a plain click toggles it, and a
+// right click or Control-click opens the menu, built afresh for that moment.
 class StatusItemController : public std::enable_shared_from_this<StatusItemController> {
 public:
-    static std::shared_ptr<StatusItemController> create(Preferences preferences, Platform platform,
-                                                        std::function<void()> openSettings);
+    static std::shared_ptr<StatusItemController>
+    create(Preferences preferences, Platform platform, std::function<void()> openSettings,
+           ClipboardConversions clipboard = ClipboardConversions::converter());
 
     // Brings icon and tool tip up to date; each is set again only when it changes.
     void refresh();
     void buttonClicked(const std::optional<StatusItemClick>& click);
+    // The menu for this moment: its check marks and per-application entries follow the settings and
+    // the application in front.
+    Menu makeMenu();
+
+    // The menu's actions.
+    void selectVietnamese() { preferences_.setTypesVietnamese(true); }
+    void selectEnglish() { preferences_.setTypesVietnamese(false); }
+    void selectModeChoice(const ApplicationModeChoice& choice);
+    void selectTelex() { preferences_.setMethod(InputMethod::telex); }
+    void selectVni() { preferences_.setMethod(InputMethod::vni); }
+    void selectEncodingChoice(const ApplicationEncodingChoice& choice);
+    void toggleSpellCheck() { preferences_.setChecksSpelling(!preferences_.checksSpelling()); }
+    void toggleModernTonePlacement() {
+        preferences_.setUsesModernTonePlacement(!preferences_.usesModernTonePlacement());
+    }
+    void toggleShortcuts() { preferences_.setExpandsShortcuts(!preferences_.expandsShortcuts()); }
+    void convertClipboard(const ClipboardConversion& conversion);
+    void showSettings();
+    void quit() { platform_.windows.terminate(); }
 
     static std::string toolTip(bool typesVietnamese, ChordModifiers chord);
+    // The name of an encoding in the clipboard menu.
+    static std::string_view encodingName(TextEncoding encoding);
 
 private:
-    StatusItemController(Preferences preferences, Platform platform, std::function<void()> openSettings);
+    // The application in front as the menu names it; none for this program's own windows.
+    struct FrontApplication {
+        std::string bundleIdentifier;
+        std::string name;
+    };
+
+    StatusItemController(Preferences preferences, Platform platform, std::function<void()> openSettings,
+                         ClipboardConversions clipboard);
+
+    std::optional<FrontApplication> frontApplication();
+    // An item whose action reaches this controller only while it lives.
+    MenuItem command(std::string title, void (StatusItemController::*action)(), bool isChecked = false);
+    template <typename Argument>
+    MenuItem command(std::string title, void (StatusItemController::*action)(const Argument&),
+                     Argument argument, bool isChecked);
+    void addModeChoiceItem(Menu& menu);
+    void addEncodingItems(Menu& menu);
+    MenuItem clipboardConversionItem();
 
     Preferences preferences_;
     Platform platform_;
     std::function<void()> openSettings_;
+    ClipboardConversions clipboard_;
     DefaultsDatabase::Observation changeObserver_;
     std::optional<bool> shownMode_;
     std::optional<std::string> shownToolTip_;

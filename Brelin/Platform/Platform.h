@@ -5,6 +5,7 @@
 #include "Brelin/Platform/Dialogs.h"
 #include "Brelin/Platform/KeyboardEvents.h"
 #include "Brelin/Platform/LoginItem.h"
+#include "Brelin/Platform/NoticePanel.h"
 #include "Brelin/Platform/Pasteboard.h"
 #include "Brelin/Platform/StatusBar.h"
 #include "Brelin/Platform/SystemAlert.h"
@@ -28,6 +29,7 @@ struct Platform {
     Dialogs& dialogs;
     LoginItem& loginItem;
     Windows& windows;
+    NoticePanel& noticePanel;
 };
 
 } // namespace brelin

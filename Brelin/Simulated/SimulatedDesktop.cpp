@@ -17,8 +17,8 @@ SimulatedDesktop::SimulatedDesktop(std::string ownBundleIdentifier)
 }
 
 Platform SimulatedDesktop::platform() {
-    return Platform{mainQueue_,  keyboardEvents_, accessibility_, workspace_, bundle_, statusBar_,
-                    pasteboard_, systemAlert_,    dialogs_,       loginItem_, windows_};
+    return Platform{mainQueue_,  keyboardEvents_, accessibility_, workspace_, bundle_,  statusBar_,
+                    pasteboard_, systemAlert_,    dialogs_,       loginItem_, windows_, noticePanel_};
 }
 
 SimulatedApplication& SimulatedDesktop::launch(std::optional<std::string> bundleIdentifier,

@@ -7,6 +7,7 @@
 #include "Brelin/Simulated/SimulatedDialogs.h"
 #include "Brelin/Simulated/SimulatedKeyboardEvents.h"
 #include "Brelin/Simulated/SimulatedLoginItem.h"
+#include "Brelin/Simulated/SimulatedNoticePanel.h"
 #include "Brelin/Simulated/SimulatedPasteboard.h"
 #include "Brelin/Simulated/SimulatedStatusBar.h"
 #include "Brelin/Simulated/SimulatedSystemAlert.h"
@@ -81,6 +82,7 @@ public:
     SimulatedDialogs& dialogs() { return dialogs_; }
     SimulatedLoginItem& loginItem() { return loginItem_; }
     SimulatedWindows& windows() { return windows_; }
+    SimulatedNoticePanel& noticePanel() { return noticePanel_; }
 
 private:
     void receive(const KeyboardEvent& event);
@@ -104,6 +106,7 @@ private:
     SimulatedDialogs dialogs_;
     SimulatedLoginItem loginItem_;
     SimulatedWindows windows_;
+    SimulatedNoticePanel noticePanel_{mainQueue_};
 };
 
 } // namespace brelin

@@ -80,3 +80,29 @@ TEST(Unicode, DecodesUtf16InEitherByteOrder) {
     EXPECT_FALSE(unicode::fromUtf16("\x3D\xD8"s, false));
     EXPECT_FALSE(unicode::fromUtf16("\x00\xDC\x00\xD8"s, false));
 }
+
+TEST(Unicode, FoldsCaseAndDiacriticsForSearching) {
+    struct Case {
+        std::string_view text, part;
+        bool contains;
+    };
+    for (const Case& c : std::vector<Case>{{"Việt Nam", "viet", true},
+                                           {"VIỆT NAM", "iệt n", true},
+                                           {"Đà Nẵng", "da nang", true},
+                                           {"hoà", "hòa", true}, // both fold to hoa
+                                           {"Việt Nam", "nom", false},
+                                           {"Việt Nam", "", true}})
+        EXPECT_EQ(unicode::containsIgnoringCaseAndDiacritics(c.text, c.part), c.contains)
+            << c.text << " / " << c.part;
+}
+
+TEST(Unicode, TrimsWhiteSpaceAtBothEnds) {
+    EXPECT_EQ(unicode::trimmingWhitespace(" \t viet\u00A0nam \u3000"), "viet\u00A0nam");
+    EXPECT_EQ(unicode::trimmingWhitespace("   "), "");
+}
+
+TEST(Unicode, ComparesForSortingWithoutRegardToCase) {
+    EXPECT_LT(unicode::compareCaseInsensitive("atom", "Bravo"), 0);
+    EXPECT_GT(unicode::compareCaseInsensitive("zed", "Bravo"), 0);
+    EXPECT_EQ(unicode::compareCaseInsensitive("Notes", "notes"), 0);
+}

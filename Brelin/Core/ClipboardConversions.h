@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Brelin/Platform/Pasteboard.h"
+#include "BrelinEngine/TextEncoding.h"
+
+#include <functional>
+#include <vector>
+
+namespace brelin {
+
+// One conversion of the clipboard's text, from one encoding to another.
+struct ClipboardConversion {
+    TextEncoding source = TextEncoding::unicode;
+    TextEncoding target = TextEncoding::unicode;
+    bool operator==(const ClipboardConversion&) const = default;
+};
+
+// What the status menu needs of the clipboard converter: the conversions it offers, in menu order,
+// and running one on a pasteboard (false when there was nothing to convert). Held as functions so
+// that the menu can be exercised with a converter of the test's own.
+struct ClipboardConversions {
+    std::function<std::vector<ClipboardConversion>()> conversions;
+    std::function<bool(Pasteboard&, const ClipboardConversion&)> convert;
+
+    // The application's clipboard converter.
+    static ClipboardConversions converter();
+};
+
+} // namespace brelin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Brelin/Core/SettingsRows.h"
+#include "Brelin/Platform/Workspace.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace brelin {
+
+// The "Bảng mã" tab: the default encoding, detection by font, and the applications with an encoding
+// of their own.
+namespace EncodingSection {
+inline constexpr SettingsRow defaultEncodingRow{"Bảng mã mặc định", "Dùng khi không nhận ra font"};
+const std::array<PickerEntry<OutputEncoding>, 2>& defaultEncodingEntries();
+const SettingsToggleRow& detectionRow();
+inline constexpr std::string_view applicationsCardTitle = "Theo ứng dụng";
+inline constexpr std::string_view emptyApplicationsText =
+    "Bấm chuột phải vào icon Brelin trên thanh menu để chọn bảng mã cho ứng dụng đang dùng.";
+inline constexpr std::string_view note =
+    "Chữ VNI Windows chỉ hiển thị đúng với font VNI (VNI-Times, VNI-Avo…).";
+const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries();
+
+struct Application {
+    std::string bundleIdentifier;
+    std::string name;
+    EncodingChoice choice = EncodingChoice::automatic;
+    bool operator==(const Application&) const = default;
+};
+
+// The applications of `encodingChoices` under the names the workspace gives them (the bundle
+// identifier for one that is not installed), sorted by name regardless of case.
+std::vector<Application> applications(const SettingsModel& settings, Workspace& workspace);
+} // namespace EncodingSection
+
+} // namespace brelin

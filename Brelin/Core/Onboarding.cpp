@@ -1,0 +1,53 @@
+#include "Brelin/Core/Onboarding.h"
+
+#include "Brelin/Core/AccessibilityPermission.h"
+
+namespace brelin {
+
+const std::array<Onboarding::Explanation, 3>& Onboarding::explanations() {
+    static constexpr std::array<Explanation, 3> list{{
+        {"keyboard", "Đọc phím bạn gõ và thay bằng chữ có dấu ngay tại chỗ."},
+        {"lock.shield", "Mọi xử lý nằm trên máy này. Brelin không lưu, không gửi nội dung bạn gõ."},
+        {"key", "Ô mật khẩu được macOS che lại, Brelin không nhận được phím ở đó."},
+    }};
+    return list;
+}
+
+Onboarding::Onboarding(std::shared_ptr<KeyboardService> keyboard, SettingsModel& settings, Platform platform,
+                       std::function<void()> finish)
+    : keyboard_(std::move(keyboard)), settings_(settings), platform_(platform), finish_(std::move(finish)) {
+}
+
+Subscription Onboarding::observeStep(std::function<void(Step)> handler) {
+    return keyboard_->observeIsActive([handler = std::move(handler)](bool isActive) {
+        handler(isActive ? Step::ready : Step::permission);
+    });
+}
+
+std::string Onboarding::switchHint(ChordModifiers modeSwitchChord) {
+    if (modeSwitchChord.isEmpty())
+        return "Bấm icon trên thanh menu";
+    return "Bấm icon hoặc nhấn " + modeSwitchChord.title();
+}
+
+void Onboarding::pressDefaultButton() {
+    if (step() == Step::ready)
+        finish();
+    else
+        grantPermission();
+}
+
+void Onboarding::grantPermission() {
+    AccessibilityPermission::requestThenOpenSettings(platform_.accessibility, platform_.workspace);
+}
+
+void Onboarding::openSystemSettings() {
+    platform_.workspace.openURL(AccessibilityPermission::settingsURL);
+}
+
+void Onboarding::finish() {
+    if (finish_)
+        finish_();
+}
+
+} // namespace brelin

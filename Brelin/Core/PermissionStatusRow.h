@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Brelin/Core/Theme.h"
+#include "Brelin/Platform/Accessibility.h"
+#include "Brelin/Platform/Workspace.h"
+
+#include <string_view>
+
+namespace brelin {
+
+// The row of the system tab that tells whether Brelin receives keys, with the button that leads to
+// the permission.
+struct PermissionStatusRow {
+    bool isActive = false;
+
+    std::string_view title() const { return isActive ? "Đang hoạt động" : "Cần quyền Accessibility"; }
+    std::string_view caption() const {
+        return isActive ? "Đã có quyền Accessibility" : "Bật Brelin trong Privacy & Security";
+    }
+    std::string_view buttonTitle() const { return isActive ? "Cài đặt quyền…" : "Cấp quyền"; }
+    bool isButtonProminent() const { return !isActive; }
+    const Color& dotColor() const { return isActive ? Theme::active() : Theme::needsAttention(); }
+    // Opens the permission page; without the permission, asks for it first.
+    void pressButton(Accessibility& accessibility, Workspace& workspace) const;
+};
+
+} // namespace brelin

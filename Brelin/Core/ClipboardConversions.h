@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Brelin/Core/ClipboardConverter.h"
 #include "Brelin/Platform/Pasteboard.h"
-#include "BrelinEngine/TextEncoding.h"
 
 #include <functional>
 #include <vector>
@@ -9,11 +9,7 @@
 namespace brelin {
 
 // One conversion of the clipboard's text, from one encoding to another.
-struct ClipboardConversion {
-    TextEncoding source = TextEncoding::unicode;
-    TextEncoding target = TextEncoding::unicode;
-    bool operator==(const ClipboardConversion&) const = default;
-};
+using ClipboardConversion = ClipboardConverter::Conversion;
 
 // What the status menu needs of the clipboard converter: the conversions it offers, in menu order,
 // and running one on a pasteboard (false when there was nothing to convert). Held as functions so

@@ -1,4 +1,5 @@
 #include "Brelin/Core/StatusItemController.h"
+#include "BrelinEngine/Unicode.h"
 #include "DesktopScenario.h"
 
 namespace brelin {
@@ -195,6 +196,22 @@ TEST_F(StatusMenu, handsTheChosenConversionToTheConverterAndBeepsWhenNothingWasC
     desktop.statusBar().chooseInNextMenu({"Chuyển mã clipboard", "VNI Windows → Unicode"});
     openMenu();
     EXPECT_EQ(asked.back(), (ClipboardConversion{TextEncoding::vniWindows, TextEncoding::unicode}));
+    EXPECT_EQ(desktop.systemAlert().beepCount(), 1);
+}
+
+TEST_F(StatusMenu, convertsTheClipboardWithTheApplicationsConverter) {
+    auto controller =
+        StatusItemController::create(preferences, desktop.platform(), {}, ClipboardConversions::converter());
+    desktop.pasteboard().setString(unicode::fromLatin1("Tie\xE1ng Vie\xE4t"));
+    desktop.statusBar().chooseInNextMenu({"Chuyển mã clipboard", "VNI Windows → Unicode"});
+    openMenu();
+    EXPECT_EQ(desktop.pasteboard().string(), "Tiếng Việt");
+    EXPECT_EQ(desktop.systemAlert().beepCount(), 0);
+
+    desktop.pasteboard().holdOtherContents();
+    desktop.statusBar().chooseInNextMenu({"Chuyển mã clipboard", "Unicode → VIQR"});
+    openMenu();
+    EXPECT_TRUE(desktop.pasteboard().holdsOtherContents());
     EXPECT_EQ(desktop.systemAlert().beepCount(), 1);
 }
 

@@ -34,7 +34,7 @@ QWidget* heading(std::string_view title, std::string_view subtitle) {
 QWidget* explanation(const Onboarding::Explanation& item) {
     auto* widget = new QWidget;
     auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(12);
     layout->addWidget(new SymbolView(std::string(item.symbol), 18, ThemedLabel::accentTone), 0,
                       Qt::AlignVCenter);
@@ -61,8 +61,8 @@ OnboardingView::OnboardingView(const ViewContext& context, QWidget* parent)
                   [&delegate = context.delegate] { delegate.finishOnboarding(); }) {
     setFixedSize(contentWidth, contentHeight);
     layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(24, 20, 24, 20);
-    layout_->setSpacing(14);
+    layout_->setContentsMargins(18, 16, 18, 16);
+    layout_->setSpacing(12);
     auto* logo = new SymbolView("AppIcon", 64, nullptr);
     layout_->addWidget(logo, 0, Qt::AlignHCenter);
     showStep(onboarding_.step());
@@ -99,7 +99,7 @@ void OnboardingView::keyPressEvent(QKeyEvent* event) {
 QWidget* OnboardingView::permissionStep() {
     auto* step = new QWidget;
     step->setObjectName("onboarding.permission");
-    QVBoxLayout* layout = pageLayout(step, 14);
+    QVBoxLayout* layout = pageLayout(step, 12);
     layout->addWidget(heading(Onboarding::permissionTitle, Onboarding::permissionSubtitle));
     auto* card = new SettingsCard;
     for (const Onboarding::Explanation& item : Onboarding::explanations())
@@ -127,7 +127,7 @@ QWidget* OnboardingView::readyStep() {
     SettingsModel& settings = context_.delegate.settings();
     auto* step = new QWidget;
     step->setObjectName("onboarding.ready");
-    QVBoxLayout* layout = pageLayout(step, 14);
+    QVBoxLayout* layout = pageLayout(step, 12);
     layout->addWidget(heading(Onboarding::readyTitle, Onboarding::readySubtitle));
     auto* card = new SettingsCard;
     auto* method = boundSegments(

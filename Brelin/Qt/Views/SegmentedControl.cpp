@@ -4,13 +4,14 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace brelin {
 
 namespace {
 constexpr int controlHeight = 24;
-constexpr int padding = 14;
+constexpr int padding = 11;
 } // namespace
 
 SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent)
@@ -77,7 +78,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         painter.setPen(ViewStyle::primary(p, i == selected_ ? 0.9 : 0.75));
         painter.drawText(segment, Qt::AlignCenter, titles_[i]);
     }
-    if (hasFocus()) {
+    if (hasFocus() && hasKeyboardFocus_) {
         QColor ring = ViewStyle::color(Theme::controlTint(), p);
         ring.setAlphaF(0.5f);
         painter.setPen(QPen(ring, 2));
@@ -110,6 +111,12 @@ void SegmentedControl::keyPressEvent(QKeyEvent* event) {
         choose(selected_ + 1);
     else
         QWidget::keyPressEvent(event);
+}
+
+void SegmentedControl::focusInEvent(QFocusEvent* event) {
+    // Only focus the keyboard brought gets a ring; a click or a page change does not.
+    hasKeyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
 }
 
 } // namespace brelin

@@ -27,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -36,6 +37,7 @@ private:
 
     QStringList titles_;
     int selected_ = 0;
+    bool hasKeyboardFocus_ = false;
 };
 
 } // namespace brelin

@@ -9,10 +9,12 @@
 #include "Brelin/Qt/Views/TypingPage.h"
 #include "Brelin/Qt/Views/ViewStyle.h"
 
-#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace brelin {
 
@@ -90,7 +92,7 @@ void TabButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.drawText(QRectF(0, verticalPadding + symbolHeight + 3, width(), QFontMetrics(title).height()),
                      Qt::AlignHCenter | Qt::AlignTop, text());
-    if (hasFocus()) {
+    if (hasFocus() && hasKeyboardFocus_) {
         painter.setBrush(Qt::NoBrush);
         QColor ring = ViewStyle::color(Theme::controlTint(), p);
         ring.setAlphaF(0.5f);
@@ -119,9 +121,13 @@ SettingsView::SettingsView(const ViewContext& context, QWidget* parent) : QWidge
     layout->addLayout(bar);
     layout->addWidget(new Divider);
 
-    pageArea_ = new QVBoxLayout;
-    pageArea_->setContentsMargins(20, 20, 20, 20);
-    layout->addLayout(pageArea_, 1);
+    // A desktop font taller than the pages were laid out for makes the page scroll rather than squeeze.
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    layout->addWidget(scroll_, 1);
     showSelectedTab();
 }
 
@@ -137,14 +143,14 @@ void SettingsView::showSelectedTab() {
     const SettingsNavigation& navigation = context_.delegate.navigation();
     for (TabButton* button : buttons_)
         button->setSelected(navigation.isSelected(button->tab()));
-    if (page_) {
-        pageArea_->removeWidget(page_);
-        delete page_;
-    }
+    // Without this, the focus of a field of the old page would pass to the next control in the chain.
+    if (QWidget* focused = QApplication::focusWidget(); focused && page_ && page_->isAncestorOf(focused))
+        focused->clearFocus();
+    delete scroll_->takeWidget();
     page_ = makePage(navigation.selectedTab(), context_);
-    pageArea_->addWidget(page_);
-    if (isVisible())
-        page_->show();
+    page_->setContentsMargins(20, 20, 20, 20);
+    scroll_->setWidget(page_);
+    page_->setAutoFillBackground(false);
 }
 
 void SettingsView::showEvent(QShowEvent* event) {
@@ -153,6 +159,12 @@ void SettingsView::showEvent(QShowEvent* event) {
     if (QWidget* focused = focusWidget(); !focused || !isAncestorOf(focused))
         if (auto* field = page_->findChild<QLineEdit*>())
             field->setFocus(Qt::OtherFocusReason);
+}
+
+void TabButton::focusInEvent(QFocusEvent* event) {
+    // Only focus the keyboard brought gets a ring; a click or a page change does not.
+    hasKeyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace brelin

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class QVBoxLayout;
+class QScrollArea;
 
 namespace brelin {
 
@@ -23,10 +23,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     FeatureTab tab_;
     bool isSelected_ = false;
+    bool hasKeyboardFocus_ = false;
 };
 
 // The content of the settings window: the row of tab buttons and the selected tab's page below it.
@@ -51,7 +53,7 @@ private:
 
     ViewContext context_;
     std::vector<TabButton*> buttons_;
-    QVBoxLayout* pageArea_;
+    QScrollArea* scroll_;
     QWidget* page_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Brelin/Qt/Views/ViewStyle.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace brelin {
@@ -39,13 +40,19 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(knobRect.translated(0, 0.6));
     painter.setBrush(dark && !isChecked() ? QColor(205, 205, 205) : QColor(255, 255, 255));
     painter.drawEllipse(knobRect);
-    if (hasFocus()) {
+    if (hasFocus() && hasKeyboardFocus_) {
         painter.setBrush(Qt::NoBrush);
         QColor ring = ViewStyle::color(Theme::controlTint(), p);
         ring.setAlphaF(0.5f);
         painter.setPen(QPen(ring, 2));
         painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
+}
+
+void ToggleSwitch::focusInEvent(QFocusEvent* event) {
+    // Only focus the keyboard brought gets a ring; a click or a page change does not.
+    hasKeyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace brelin

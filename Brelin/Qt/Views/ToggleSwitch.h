@@ -14,6 +14,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool hasKeyboardFocus_ = false;
 };
 
 } // namespace brelin

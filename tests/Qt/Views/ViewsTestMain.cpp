@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     // A family that has every Vietnamese letter, whatever the machine's default is.
-    for (const char* family : {"Noto Sans", "DejaVu Sans"})
+    for (const char* family : {"DejaVu Sans", "Noto Sans"})
         if (QFontDatabase::hasFamily(family)) {
             QApplication::setFont(QFont(family));
             break;

@@ -2,9 +2,9 @@
 
 #include "Brelin/Qt/Views/ViewStyle.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QFocusEvent>
 #include <QPainter>
 
 namespace brelin {

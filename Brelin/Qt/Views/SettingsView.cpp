@@ -10,9 +10,9 @@
 #include "Brelin/Qt/Views/ViewStyle.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QScrollArea>
 

@@ -53,6 +53,17 @@ TEST_F(SettingsViewTest, opensOnTheTypingTabWithThePlaygroundTakingTheKeysAtTheF
     EXPECT_EQ(createContentView(other, context()), nullptr);
 }
 
+TEST_F(SettingsViewTest, switchingTheDesktopToDarkRecoloursTheTextsOnScreen) {
+    auto& page = *static_cast<TypingPage*>(settingsView().page());
+    ThemedLabel* output = page.playground()->output();
+    QApplication::setPalette(darkPalette());
+    settle();
+    EXPECT_EQ(output->palette().color(QPalette::WindowText), ViewStyle::secondary(darkPalette()));
+    QApplication::setPalette(lightPalette());
+    settle();
+    EXPECT_EQ(output->palette().color(QPalette::WindowText), ViewStyle::secondary(lightPalette()));
+}
+
 TEST_F(SettingsViewTest, aTabButtonShowsItsPageAndTheTabIsKeptForTheNextOpening) {
     openTab<AdvancedPage>("advanced");
     EXPECT_EQ(app->navigation().selectedTabID, "advanced");

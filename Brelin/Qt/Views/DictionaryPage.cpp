@@ -165,7 +165,7 @@ ShortcutsPage::ShortcutsPage(const ViewContext& context, QWidget* parent)
     auto* list = new SettingsCard;
     auto* header = new HeaderBar;
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(14, 0, 14, 0);
+    headerLayout->setContentsMargins(16, 0, 14, 0); // level with the text inside the row fields
     headerLayout->setSpacing(8);
     QFont headerFont = ViewStyle::font(11.5, QFont::DemiBold);
     auto* keyTitle = new ThemedLabel(ViewStyle::text(ShortcutsSection::keyColumnTitle), headerFont);
@@ -180,12 +180,12 @@ ShortcutsPage::ShortcutsPage(const ViewContext& context, QWidget* parent)
     search_->setFixedWidth(keyColumnWidth);
     headerLayout->addWidget(search_);
     list->addWidget(header);
-    list->addWidget(new RowDivider);
+    list->addWidget(new RowDivider(0));
     QVBoxLayout* rowsLayout = nullptr;
     list->addWidget(listOrEmpty(listOrEmpty_, scroll_, rowsLayout, ShortcutsSection::emptyText), 1);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rows_ = EditableRows(rowsLayout);
-    list->addWidget(new RowDivider);
+    list->addWidget(new RowDivider(0));
 
     add_ = addRowButton(ShortcutsSection::addButtonTitle);
     count_ = new ThemedLabel({}, ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
@@ -201,6 +201,7 @@ ShortcutsPage::ShortcutsPage(const ViewContext& context, QWidget* parent)
     auto* note = new ThemedLabel(ViewStyle::text(ShortcutsSection::note()),
                                  ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
     note->setWordWrap(true);
+    note->setContentsMargins(14, 0, 14, 0);
     layout->addWidget(note);
 
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& query) {
@@ -304,7 +305,7 @@ WordListPage::WordListPage(const ViewContext& context, WordListEditor::List list
     QVBoxLayout* rowsLayout = nullptr;
     card->addWidget(listOrEmpty(listOrEmpty_, scroll_, rowsLayout, WordListEditor::emptyText), 1);
     rows_ = EditableRows(rowsLayout);
-    card->addWidget(new RowDivider);
+    card->addWidget(new RowDivider(0));
     add_ = addRowButton(WordListEditor::addButtonTitle);
     count_ = new ThemedLabel({}, ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
     card->addWidget(footer(add_, count_));

@@ -29,14 +29,14 @@ protected:
 
 } // namespace
 
-RowDivider::RowDivider(QWidget* parent) : QWidget(parent) {
+RowDivider::RowDivider(int indent, QWidget* parent) : QWidget(parent), indent_(indent) {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void RowDivider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRect(14, 0, width() - 14, 1), ViewStyle::separator(palette()));
+    painter.fillRect(QRect(indent_, 0, width() - indent_, 1), ViewStyle::separator(palette()));
 }
 
 SettingsCard::SettingsCard(std::optional<std::string_view> title, QWidget* parent) : QWidget(parent) {

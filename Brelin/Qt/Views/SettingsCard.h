@@ -15,10 +15,14 @@ class RowDivider : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RowDivider(QWidget* parent = nullptr);
+    // `indent` 0 draws the line across the whole width.
+    explicit RowDivider(int indent = 14, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int indent_;
 };
 
 // A group of rows on a lightly filled rounded panel, with an optional title above it.

@@ -4,7 +4,10 @@
 #include "Brelin/Qt/Views/OnboardingView.h"
 #include "Brelin/Qt/Views/SegmentedControl.h"
 #include "Brelin/Qt/Views/SettingsView.h"
+#include "Brelin/Qt/Views/TypingPage.h"
+
 #include "ViewScenario.h"
+#include <QPushButton>
 
 #include <QDir>
 #include <QImage>
@@ -43,9 +46,10 @@ protected:
         settings.setEncodingChoice(EncodingChoice::vniWindows, "libreoffice-writer");
         settings.setEncodingChoice(EncodingChoice::unicode, "org.gnome.TextEditor");
     }
-    void save(const std::string& what, QSize size) {
+    void save(const std::string& what, QSize size) { save(what, view.get(), size); }
+    void save(const std::string& what, QWidget* widget, QSize size) {
         settle();
-        QImage image = view->grab().toImage();
+        QImage image = widget->grab().toImage();
         EXPECT_EQ(image.size(), size) << what;
         std::set<QRgb> colours;
         for (int y = 0; y < image.height(); y += 3)
@@ -69,6 +73,12 @@ TEST_P(Screenshots, everyTabAndDictionaryPage) {
         settings.select(tab);
         save("settings-" + std::string(tab.id), size);
     }
+    settings.select(FeatureCatalog::tab("typing"));
+    auto* typing = static_cast<TypingPage*>(settings.page());
+    QTest::mouseClick(typing->telexOptionsButton(), Qt::LeftButton);
+    save("telex-key-options", typing->telexOptionsPopover(),
+         QSize(340, typing->telexOptionsPopover()->height()));
+    typing->telexOptionsPopover()->close();
     settings.select(FeatureCatalog::tab("shortcuts"));
     auto* dictionary = static_cast<DictionaryPage*>(settings.page());
     const char* names[] = {"shortcuts", "kept-words", "literal-words"};

@@ -2,6 +2,7 @@
 
 #include "Brelin/Core/AdvancedSection.h"
 #include "Brelin/Qt/Views/Bindings.h"
+#include "Brelin/Qt/Views/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -20,12 +21,10 @@ AdvancedPage::AdvancedPage(const ViewContext& context, QWidget* parent) : QWidge
     auto* buttonsLayout = new QHBoxLayout(buttons);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
     buttonsLayout->setSpacing(8);
-    backUp_ = new QPushButton(ViewStyle::text(AdvancedSection::backUpButtonTitle));
-    restore_ = new QPushButton(ViewStyle::text(AdvancedSection::restoreButtonTitle));
-    for (QPushButton* button : {backUp_, restore_}) {
-        button->setFont(ViewStyle::font(Theme::titleFont()));
-        buttonsLayout->addWidget(button);
-    }
+    backUp_ = textButton(ViewStyle::text(AdvancedSection::backUpButtonTitle));
+    restore_ = textButton(ViewStyle::text(AdvancedSection::restoreButtonTitle));
+    buttonsLayout->addWidget(backUp_);
+    buttonsLayout->addWidget(restore_);
     Platform platform = context.platform;
     connect(backUp_, &QPushButton::clicked, this, [&settings, &dialogs = platform.dialogs] {
         AdvancedSection::backUp(settings.preferences(), dialogs);

@@ -49,6 +49,13 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     }
 }
 
+QPushButton* textButton(const QString& title) {
+    auto* button = new QPushButton(title);
+    button->setFont(ViewStyle::font(Theme::titleFont()));
+    button->setMinimumWidth(button->sizeHint().width() + 12);
+    return button;
+}
+
 void makeProminent(QAbstractButton* button, int minimumWidth, bool large) {
     QColor tint = ViewStyle::color(Theme::controlTint(), button->palette());
     button->setStyleSheet(

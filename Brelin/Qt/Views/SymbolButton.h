@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+class QPushButton;
+
 #include <string>
 
 namespace brelin {
@@ -25,6 +27,9 @@ private:
     SymbolView::Tone tone_;
     double symbolSize_;
 };
+
+// A push button with the windows' font and room around its title.
+QPushButton* textButton(const QString& title);
 
 // The filled, tinted button of the main action of a page.
 void makeProminent(QAbstractButton* button, int minimumWidth = 0, bool large = false);

@@ -74,6 +74,8 @@ void PermissionRowView::present(bool isActive) {
         makeProminent(button_);
     else
         button_->setStyleSheet({});
+    button_->setMinimumWidth(0);
+    button_->setMinimumWidth(button_->sizeHint().width() + (row_.isButtonProminent() ? 0 : 12));
     dot_->update();
 }
 

@@ -1,6 +1,7 @@
 #include "Brelin/Qt/Views/TypingPage.h"
 
 #include "Brelin/Qt/Views/Bindings.h"
+#include "Brelin/Qt/Views/SymbolButton.h"
 #include "Brelin/Qt/Views/Symbols.h"
 #include "Brelin/Qt/Views/ThemedLabel.h"
 
@@ -82,8 +83,7 @@ TypingPage::TypingPage(const ViewContext& context, QWidget* parent)
     options->addRow(new SettingsRowWidget(TypingSection::methodRow.title, std::nullopt, method));
     for (const SettingsToggleRow& row : TypingSection::toggleRows())
         options->addRow(toggleRow(this, settings_, row));
-    telexOptions_ = new QPushButton(ViewStyle::text(TypingSection::telexOptionsButtonTitle));
-    telexOptions_->setFont(ViewStyle::font(Theme::titleFont()));
+    telexOptions_ = textButton(ViewStyle::text(TypingSection::telexOptionsButtonTitle));
     connect(telexOptions_, &QPushButton::clicked, this, [this] { showTelexOptions(); });
     options->addRow(new SettingsRowWidget(TypingSection::telexKeysRow.title, std::nullopt, telexOptions_));
     layout->addWidget(options);

@@ -96,6 +96,10 @@ TEST_P(Screenshots, everyTabAndDictionaryPage) {
 
 TEST_P(Screenshots, bothOnboardingSteps) {
     launch(false);
+    app->navigation().selectedTabID = "system";
+    open(AppDelegate::settingsContent);
+    save("settings-system-without-input-source",
+         QSize(SettingsView::contentWidth, SettingsView::contentHeight));
     open(AppDelegate::onboardingContent);
     QSize size(OnboardingView::contentWidth, OnboardingView::contentHeight);
     save("onboarding-permission", size);

@@ -37,8 +37,25 @@ std::optional<std::string> fromX11() {
     return result;
 }
 
+GDBusConnection* connect(const std::string& address) {
+    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    return g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+}
+
+void disconnect(GDBusConnection* connection) {
+    g_dbus_connection_close_sync(connection, nullptr, nullptr);
+    g_object_unref(connection);
+}
+
+// A connection of its own rather than the process's shared one, which ends the process when the
+// bus goes away.
 std::optional<std::string> fromSessionBus() {
-    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    gchar* sessionAddress = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (sessionAddress == nullptr)
+        return std::nullopt;
+    GDBusConnection* session = connect(sessionAddress);
+    g_free(sessionAddress);
     if (session == nullptr)
         return std::nullopt;
     std::optional<std::string> result;
@@ -52,7 +69,7 @@ std::optional<std::string> fromSessionBus() {
             result = address;
         g_variant_unref(reply);
     }
-    g_object_unref(session);
+    disconnect(session);
     return result;
 }
 
@@ -68,14 +85,10 @@ std::optional<std::string> address() {
 }
 
 bool accepts(const std::string& address) {
-    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection =
-        g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+    GDBusConnection* connection = connect(address);
     if (connection == nullptr)
         return false;
-    g_dbus_connection_close_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
+    disconnect(connection);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -39,17 +40,36 @@ struct HashTableDeleter {
     void operator()(GHashTable* table) const { g_hash_table_unref(table); }
 };
 
-// Calls `call` with a GError slot; a reported error becomes `cannotComplete` (the application failed
-// or did not answer in time), and so does a missing answer.
-template <typename Call> auto checked(Call call) -> std::optional<decltype(call(nullptr))> {
-    GError* error = nullptr;
-    auto value = call(&error);
-    if (error != nullptr) {
-        g_error_free(error);
-        return std::nullopt;
+// The time one request may take, shared by the calls it makes to the application: each call waits
+// at most what is left, and none is made once the time is up.
+class Budget {
+public:
+    explicit Budget(int milliseconds)
+        : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)) {
+        // No longer grace for applications that started recently: the timeout always holds.
+        atspi_set_timeout(milliseconds, -1);
     }
-    return value;
-}
+
+    // Runs `call` with a GError slot; none when the time is up or the call reported an error (the
+    // application failed or did not answer in time).
+    template <typename Call> auto operator()(Call call) -> std::optional<decltype(call(nullptr))> {
+        auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        atspi_set_timeout(static_cast<int>(left.count()), -1);
+        GError* error = nullptr;
+        auto value = call(&error);
+        if (error != nullptr) {
+            g_error_free(error);
+            return std::nullopt;
+        }
+        return value;
+    }
+
+private:
+    std::chrono::steady_clock::time_point deadline_;
+};
 
 constexpr auto cannotComplete = AccessibilityError::cannotComplete;
 
@@ -67,8 +87,8 @@ std::int64_t utf16Offset(std::string_view text, std::int64_t characters) {
 }
 
 // The text from the start to character `end`, or none.
-std::optional<std::string> leadingText(AtspiText* text, std::int64_t end) {
-    auto value = checked(
+std::optional<std::string> leadingText(AtspiText* text, std::int64_t end, Budget& budget) {
+    auto value = budget(
         [&](GError** error) { return GText(atspi_text_get_text(text, 0, static_cast<gint>(end), error)); });
     if (!value || !*value)
         return std::nullopt;
@@ -90,6 +110,87 @@ std::optional<AttributeDictionary> fontDictionary(GHashTable* attributes) {
     if (font.empty())
         return std::nullopt;
     return font;
+}
+
+AccessibilityResult selectedRange(AtspiText* text, Budget& budget) {
+    auto selections = budget([&](GError** error) { return atspi_text_get_n_selections(text, error); });
+    if (!selections)
+        return std::unexpected(cannotComplete);
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    if (*selections > 0) {
+        auto selection = budget([&](GError** error) { return atspi_text_get_selection(text, 0, error); });
+        if (!selection || *selection == nullptr)
+            return std::unexpected(cannotComplete);
+        start = std::min((*selection)->start_offset, (*selection)->end_offset);
+        end = std::max((*selection)->start_offset, (*selection)->end_offset);
+        g_free(*selection);
+    } else {
+        auto caret = budget([&](GError** error) { return atspi_text_get_caret_offset(text, error); });
+        if (!caret)
+            return std::unexpected(cannotComplete);
+        start = end = *caret;
+    }
+    if (start < 0)
+        return std::unexpected(AccessibilityError::noValue);
+    std::optional<std::string> leading = leadingText(text, end, budget);
+    if (!leading)
+        return std::unexpected(cannotComplete);
+    std::int64_t location = utf16Offset(*leading, start);
+    return TextRange{location, utf16Offset(*leading, end) - location};
+}
+
+// Characters never take fewer UTF-16 code units than one, so the first `location + length`
+// characters hold the whole range.
+AccessibilityResult attributedString(AtspiText* text, TextRange range, Budget& budget) {
+    std::optional<std::string> leading = leadingText(text, range.location + range.length, budget);
+    if (!leading)
+        return std::unexpected(cannotComplete);
+    std::u16string units = unicode::toUtf16(*leading);
+    if (range.location + range.length > static_cast<std::int64_t>(units.size()))
+        return std::unexpected(AccessibilityError::illegalArgument);
+
+    // Character offsets of the characters the range touches: [first, last).
+    std::int64_t first = 0;
+    std::int64_t unit = 0;
+    std::vector<std::int64_t> starts; // UTF-16 offset of each character from `first` on
+    for (const char* at = leading->data(); at < leading->data() + leading->size();
+         at = g_utf8_next_char(at)) {
+        if (unit >= range.location + range.length)
+            break;
+        std::int64_t size = g_utf8_get_char(at) > 0xFFFF ? 2 : 1;
+        if (unit + size <= range.location)
+            ++first;
+        else
+            starts.push_back(unit);
+        unit += size;
+    }
+    std::int64_t last = first + static_cast<std::int64_t>(starts.size());
+    starts.push_back(unit);
+
+    AttributedText result;
+    for (std::int64_t offset = first; offset < last;) {
+        gint runStart = 0;
+        gint runEnd = 0;
+        auto attributes = budget([&](GError** error) {
+            return std::unique_ptr<GHashTable, HashTableDeleter>(atspi_text_get_attribute_run(
+                text, static_cast<gint>(offset), TRUE, &runStart, &runEnd, error));
+        });
+        if (!attributes)
+            return std::unexpected(cannotComplete);
+        std::int64_t next = std::clamp<std::int64_t>(runEnd, offset + 1, last);
+        std::int64_t from = std::max(starts[static_cast<std::size_t>(offset - first)], range.location);
+        std::int64_t to =
+            std::min(starts[static_cast<std::size_t>(next - first)], range.location + range.length);
+        AttributedText::Run run{
+            units.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), {}};
+        if (*attributes)
+            if (std::optional<AttributeDictionary> font = fontDictionary(attributes->get()))
+                run.attributes.emplace(accessibilityNames::fontTextAttribute, std::move(*font));
+        result.runs.push_back(std::move(run));
+        offset = next;
+    }
+    return result;
 }
 
 } // namespace
@@ -132,15 +233,21 @@ void AtSpiTextAccess::follow(AtspiEvent* event) {
         return;
     if (event->detail1 == 0) {
         if (event->source == focused_) {
+            ++focusGeneration_;
             g_object_unref(focused_);
             focused_ = nullptr;
         }
         return;
     }
     // This process's own windows cannot answer while it waits for them: they count as no focus.
-    // The process identifier comes from the bus, not from the application.
+    // The process identifier comes from the bus, not from the application. While waiting for it, a
+    // later focus event may be handled; it wins.
+    std::uint64_t generation = ++focusGeneration_;
+    Budget budget(defaultTimeoutMilliseconds);
     auto process =
-        checked([&](GError** error) { return atspi_accessible_get_process_id(event->source, error); });
+        budget([&](GError** error) { return atspi_accessible_get_process_id(event->source, error); });
+    if (generation != focusGeneration_)
+        return;
     AtspiAccessible* previous = std::exchange(focused_, nullptr);
     if (process && static_cast<pid_t>(*process) != ::getpid())
         focused_ = static_cast<AtspiAccessible*>(g_object_ref(event->source));
@@ -155,15 +262,13 @@ void AtSpiTextAccess::setMessagingTimeout(AccessibilityElement element, double s
         timeouts_.erase(element.identifier);
 }
 
-void AtSpiTextAccess::applyTimeout(AccessibilityElement element) {
+int AtSpiTextAccess::timeoutMilliseconds(AccessibilityElement element) const {
     auto found = timeouts_.find(element.identifier);
     if (found == timeouts_.end())
         found = timeouts_.find(systemWide.identifier);
-    int milliseconds = defaultTimeoutMilliseconds;
-    if (found != timeouts_.end())
-        milliseconds = static_cast<int>(std::clamp(std::lround(found->second * 1000), 1L, 3'600'000L));
-    // No longer grace period for applications that started recently: the timeout always holds.
-    atspi_set_timeout(milliseconds, -1);
+    if (found == timeouts_.end())
+        return defaultTimeoutMilliseconds;
+    return static_cast<int>(std::clamp(std::lround(found->second * 1000), 1L, 3'600'000L));
 }
 
 AccessibilityElement AtSpiTextAccess::elementFor(AtspiAccessible* accessible) {
@@ -189,7 +294,7 @@ AccessibilityResult AtSpiTextAccess::copyAttributeValue(AccessibilityElement ele
                                                         std::string_view attribute) {
     if (!isConnected())
         return std::unexpected(AccessibilityError::apiDisabled);
-    applyTimeout(element);
+    Budget budget(timeoutMilliseconds(element));
     if (element == systemWide) {
         if (attribute != accessibilityNames::focusedUIElement)
             return std::unexpected(AccessibilityError::attributeUnsupported);
@@ -203,7 +308,7 @@ AccessibilityResult AtSpiTextAccess::copyAttributeValue(AccessibilityElement ele
     GObjectRef<AtspiText> text(atspi_accessible_get_text_iface(accessible));
     if (!text)
         return std::unexpected(AccessibilityError::attributeUnsupported);
-    return selectedRange(text.get());
+    return selectedRange(text.get(), budget);
 }
 
 AccessibilityResult AtSpiTextAccess::copyParameterizedAttributeValue(AccessibilityElement element,
@@ -211,7 +316,7 @@ AccessibilityResult AtSpiTextAccess::copyParameterizedAttributeValue(Accessibili
                                                                      const AccessibilityValue& parameter) {
     if (!isConnected())
         return std::unexpected(AccessibilityError::apiDisabled);
-    applyTimeout(element);
+    Budget budget(timeoutMilliseconds(element));
     AtspiAccessible* accessible = accessibleFor(element);
     if (accessible == nullptr)
         return std::unexpected(AccessibilityError::invalidElement);
@@ -224,7 +329,7 @@ AccessibilityResult AtSpiTextAccess::copyParameterizedAttributeValue(Accessibili
     GObjectRef<AtspiText> text(atspi_accessible_get_text_iface(accessible));
     if (!text)
         return std::unexpected(AccessibilityError::parameterizedAttributeUnsupported);
-    return attributedString(text.get(), *range);
+    return attributedString(text.get(), *range, budget);
 }
 
 AccessibilityResult AtSpiTextAccess::focusedElement() {
@@ -236,88 +341,6 @@ AccessibilityResult AtSpiTextAccess::focusedElement() {
     if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
         return std::unexpected(AccessibilityError::noValue);
     return elementFor(focused.get());
-}
-
-AccessibilityResult AtSpiTextAccess::selectedRange(AtspiText* text) {
-    auto selections = checked([&](GError** error) { return atspi_text_get_n_selections(text, error); });
-    if (!selections)
-        return std::unexpected(cannotComplete);
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-    if (*selections > 0) {
-        auto selection = checked([&](GError** error) { return atspi_text_get_selection(text, 0, error); });
-        if (!selection || *selection == nullptr)
-            return std::unexpected(cannotComplete);
-        start = std::min((*selection)->start_offset, (*selection)->end_offset);
-        end = std::max((*selection)->start_offset, (*selection)->end_offset);
-        g_free(*selection);
-    } else {
-        auto caret = checked([&](GError** error) { return atspi_text_get_caret_offset(text, error); });
-        if (!caret)
-            return std::unexpected(cannotComplete);
-        start = end = *caret;
-    }
-    if (start < 0)
-        return std::unexpected(AccessibilityError::noValue);
-    std::optional<std::string> leading = leadingText(text, end);
-    if (!leading)
-        return std::unexpected(cannotComplete);
-    std::int64_t location = utf16Offset(*leading, start);
-    return TextRange{location, utf16Offset(*leading, end) - location};
-}
-
-// Characters never take fewer UTF-16 code units than one, so the first `location + length`
-// characters hold the whole range.
-AccessibilityResult AtSpiTextAccess::attributedString(AtspiText* text, TextRange range) {
-    std::optional<std::string> leading = leadingText(text, range.location + range.length);
-    if (!leading)
-        return std::unexpected(cannotComplete);
-    std::u16string units = unicode::toUtf16(*leading);
-    if (range.location + range.length > static_cast<std::int64_t>(units.size()))
-        return std::unexpected(AccessibilityError::illegalArgument);
-
-    // Character offsets of the characters the range touches: [first, last).
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    std::int64_t unit = 0;
-    std::vector<std::int64_t> starts; // UTF-16 offset of each character from `first` on
-    for (const char* at = leading->data(); at < leading->data() + leading->size();
-         at = g_utf8_next_char(at)) {
-        if (unit >= range.location + range.length)
-            break;
-        std::int64_t size = g_utf8_get_char(at) > 0xFFFF ? 2 : 1;
-        if (unit + size <= range.location)
-            ++first;
-        else
-            starts.push_back(unit);
-        unit += size;
-    }
-    last = first + static_cast<std::int64_t>(starts.size());
-    starts.push_back(unit);
-
-    AttributedText result;
-    for (std::int64_t offset = first; offset < last;) {
-        gint runStart = 0;
-        gint runEnd = 0;
-        auto attributes = checked([&](GError** error) {
-            return std::unique_ptr<GHashTable, HashTableDeleter>(atspi_text_get_attribute_run(
-                text, static_cast<gint>(offset), TRUE, &runStart, &runEnd, error));
-        });
-        if (!attributes)
-            return std::unexpected(cannotComplete);
-        std::int64_t next = std::clamp<std::int64_t>(runEnd, offset + 1, last);
-        std::int64_t from = std::max(starts[static_cast<std::size_t>(offset - first)], range.location);
-        std::int64_t to =
-            std::min(starts[static_cast<std::size_t>(next - first)], range.location + range.length);
-        AttributedText::Run run{
-            units.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), {}};
-        if (*attributes)
-            if (std::optional<AttributeDictionary> font = fontDictionary(attributes->get()))
-                run.attributes.emplace(accessibilityNames::fontTextAttribute, std::move(*font));
-        result.runs.push_back(std::move(run));
-        offset = next;
-    }
-    return result;
 }
 
 } // namespace brelin

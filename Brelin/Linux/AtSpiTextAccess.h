@@ -11,7 +11,6 @@
 typedef struct _AtspiAccessible AtspiAccessible;
 typedef struct _AtspiEvent AtspiEvent;
 typedef struct _AtspiEventListener AtspiEventListener;
-typedef struct _AtspiText AtspiText;
 
 namespace brelin {
 
@@ -23,8 +22,8 @@ namespace brelin {
 //   units (AT-SPI counts characters);
 // - the attributed string for a range gives runs with the font (family and size) of the AT-SPI text
 //   attributes, defaults of the widget included.
-// Every request waits at most the messaging timeout; a failure of any kind is an error value. Text
-// read to convert offsets is dropped at once.
+// A request takes at most the messaging timeout in all, however many calls it makes; a failure of any
+// kind is an error value. Text read to convert offsets is dropped at once.
 class AtSpiTextAccess {
 public:
     // Connects to the accessibility bus and starts following the focus. Without a bus every request
@@ -51,15 +50,16 @@ private:
     void follow(AtspiEvent* event);
 
     AccessibilityResult focusedElement();
-    AccessibilityResult selectedRange(AtspiText* text);
-    AccessibilityResult attributedString(AtspiText* text, TextRange range);
     AccessibilityElement elementFor(AtspiAccessible* accessible);
     AtspiAccessible* accessibleFor(AccessibilityElement element) const;
-    void applyTimeout(AccessibilityElement element);
+    // The time a request to `element` may take in all.
+    int timeoutMilliseconds(AccessibilityElement element) const;
 
     AtspiEventListener* listener_ = nullptr;
     // The accessible that holds the keyboard focus (a reference), unless it belongs to this process.
     AtspiAccessible* focused_ = nullptr;
+    // Counts focus changes, so that an older event finished late does not undo a newer one.
+    std::uint64_t focusGeneration_ = 0;
     // Elements given out, each holding a reference; only the most recent few are kept.
     std::deque<std::pair<std::uint64_t, AtspiAccessible*>> elements_;
     std::uint64_t nextIdentifier_ = 2;

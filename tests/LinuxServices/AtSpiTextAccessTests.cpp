@@ -8,6 +8,15 @@
 #include <filesystem>
 #include <memory>
 
+// libatspi keeps the pending D-Bus call of a request that timed out (a few hundred bytes each); that
+// is the library's, so the leak check passes over it. Whole stacks are needed to recognise it.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:dbind_send_and_allow_reentry\n";
+}
+
 namespace brelin {
 namespace {
 
@@ -62,22 +71,33 @@ protected:
     }
 
     // Has the client focus a widget (and select in it), then waits for the focus event to reach
-    // this process when the focus moved to another widget.
+    // this process when the focus moved to another widget. A client's accessibility bridge learns
+    // of this process's interest in focus events a moment after it starts, and drops the events of
+    // that moment; so the focus is moved away and back until its event arrives.
     void focus(const std::string& command) {
-        std::optional<AccessibilityElement> before = focusedElement();
-        client_->send(command);
-        ASSERT_EQ(client_->readLine(5s), "ready") << command;
         std::string widget = command.substr(0, command.find(' '));
-        if (widget != focusedWidget_) {
-            ASSERT_TRUE(testing::runMainLoopUntil(
-                [&] {
-                    std::optional<AccessibilityElement> now = focusedElement();
-                    return now && now != before;
-                },
-                5s))
-                << "the focus did not move to the " << widget;
-        }
+        bool moves = widget != focusedWidget_;
         focusedWidget_ = widget;
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (bool first = true;; first = false) {
+            if (!first) {
+                ASSERT_TRUE(tell(widget == "button" ? "entry" : "button"));
+            }
+            std::optional<AccessibilityElement> before = focusedElement();
+            ASSERT_TRUE(tell(command)) << command;
+            if (!moves || testing::runMainLoopUntil(
+                              [&] {
+                                  std::optional<AccessibilityElement> now = focusedElement();
+                                  return now && now != before;
+                              },
+                              1s))
+                return;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the focus did not reach the " << widget;
+        }
+    }
+    static bool tell(const std::string& command) {
+        client_->send(command);
+        return client_->readLine(5s) == "ready";
     }
     AtSpiTextAccess& access() { return accessibility_->access; }
     std::optional<AccessibilityElement> focusedElement() {

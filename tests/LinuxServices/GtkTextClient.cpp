@@ -1,10 +1,11 @@
 // A GTK 3 window for the AT-SPI tests: a text view whose text carries a font on some characters, a
 // plain entry and a button. It reads commands on standard input, one per line, and answers "ready"
-// once the window shows the result:
+// once the widget has the keyboard focus ("unfocused" when it does not get it):
 //   view START END   focus the text view and select characters START to END (the caret when equal)
 //   entry            focus the plain entry
 //   styled           focus the entry whose whole font is "VNI-Avo" (the widget's font, not a tag)
 //   button           focus the button
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-struct Window {
+struct Widgets {
     GtkWidget* window;
     GtkWidget* view;
     GtkWidget* entry;
@@ -20,13 +21,45 @@ struct Window {
     GtkWidget* button;
 };
 
-void answer() {
-    std::fputs("ready\n", stdout);
+void answer(const char* text) {
+    std::fputs(text, stdout);
+    std::fputs("\n", stdout);
     std::fflush(stdout);
 }
 
+// Without a window manager nothing gives the window the focus but the window itself: it asks for it
+// until it has it.
+struct Wait {
+    Widgets* w;
+    GtkWidget* target; // none: the window itself
+    int ticks;
+};
+
+gboolean settle(gpointer data) {
+    auto* wait = static_cast<Wait*>(data);
+    bool focused = wait->target == nullptr ? gtk_window_is_active(GTK_WINDOW(wait->w->window))
+                                           : gtk_widget_has_focus(wait->target);
+    ++wait->ticks;
+    if (!focused && wait->ticks % 10 == 0) {
+        GdkWindow* window = gtk_widget_get_window(wait->w->window);
+        if (window != nullptr)
+            gdk_window_focus(window, gdk_x11_get_server_time(window));
+    }
+    if (focused || wait->ticks > 150) {
+        // One more round of the loop lets the focus events go out first.
+        answer(focused ? "ready" : "unfocused");
+        delete wait;
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void awaitFocus(Widgets* w, GtkWidget* target) {
+    g_timeout_add(20, settle, new Wait{w, target, 0});
+}
+
 gboolean command(GIOChannel* channel, GIOCondition, gpointer data) {
-    auto* w = static_cast<Window*>(data);
+    auto* w = static_cast<Widgets*>(data);
     gchar* line = nullptr;
     if (g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL) {
         gtk_main_quit();
@@ -34,31 +67,28 @@ gboolean command(GIOChannel* channel, GIOCondition, gpointer data) {
     }
     int start = 0;
     int end = 0;
+    GtkWidget* target = nullptr;
     if (std::sscanf(line, "view %d %d", &start, &end) == 2) {
         GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w->view));
         GtkTextIter from;
         GtkTextIter to;
         gtk_text_buffer_get_iter_at_offset(buffer, &from, start);
         gtk_text_buffer_get_iter_at_offset(buffer, &to, end);
+        target = w->view;
         gtk_widget_grab_focus(w->view);
         // The insertion mark is the caret: it goes to END, the selection bound to START.
         gtk_text_buffer_select_range(buffer, &to, &from);
     } else if (std::strncmp(line, "entry", 5) == 0) {
-        gtk_widget_grab_focus(w->entry);
+        target = w->entry;
     } else if (std::strncmp(line, "styled", 6) == 0) {
-        gtk_widget_grab_focus(w->styled);
+        target = w->styled;
     } else if (std::strncmp(line, "button", 6) == 0) {
-        gtk_widget_grab_focus(w->button);
+        target = w->button;
     }
     g_free(line);
-    // Answer once the changes are drawn and their events sent.
-    g_timeout_add(
-        50,
-        [](gpointer) -> gboolean {
-            answer();
-            return G_SOURCE_REMOVE;
-        },
-        nullptr);
+    if (target != nullptr)
+        gtk_widget_grab_focus(target);
+    awaitFocus(w, target);
     return TRUE;
 }
 
@@ -66,7 +96,7 @@ gboolean command(GIOChannel* channel, GIOCondition, gpointer data) {
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    Window w{};
+    Widgets w{};
     w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(w.window), "Brelin AT-SPI client");
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
@@ -106,7 +136,7 @@ int main(int argc, char** argv) {
 
     GIOChannel* input = g_io_channel_unix_new(0);
     g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), command, &w);
-    answer(); // the window is up
+    awaitFocus(&w, nullptr); // the window is up
     gtk_main();
     g_io_channel_unref(input);
     return 0;

@@ -18,33 +18,11 @@
 
 namespace brelin {
 
-namespace {
-
-constexpr std::string_view focusEvent = "object:state-changed:focused";
-// AT-SPI's own default for a method call.
-constexpr int defaultTimeoutMilliseconds = 800;
-// A caller uses an element right after getting it; a few are kept so that several can be in use.
-constexpr std::size_t keptElements = 16;
-
-struct GFreeDeleter {
-    void operator()(void* memory) const { g_free(memory); }
-};
-using GText = std::unique_ptr<char, GFreeDeleter>;
-
-struct GObjectDeleter {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T> using GObjectRef = std::unique_ptr<T, GObjectDeleter>;
-
-struct HashTableDeleter {
-    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
-};
-
 // The time one request may take, shared by the calls it makes to the application: each call waits
 // at most what is left, and none is made once the time is up.
-class Budget {
+class AtSpiBudget {
 public:
-    explicit Budget(int milliseconds)
+    explicit AtSpiBudget(int milliseconds)
         : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)) {
         // No longer grace for applications that started recently: the timeout always holds.
         atspi_set_timeout(milliseconds, -1);
@@ -71,6 +49,28 @@ private:
     std::chrono::steady_clock::time_point deadline_;
 };
 
+namespace {
+
+constexpr std::string_view focusEvent = "object:state-changed:focused";
+// AT-SPI's own default for a method call.
+constexpr int defaultTimeoutMilliseconds = 800;
+// A caller uses an element right after getting it; a few are kept so that several can be in use.
+constexpr std::size_t keptElements = 16;
+
+struct GFreeDeleter {
+    void operator()(void* memory) const { g_free(memory); }
+};
+using GText = std::unique_ptr<char, GFreeDeleter>;
+
+struct GObjectDeleter {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <typename T> using GObjectRef = std::unique_ptr<T, GObjectDeleter>;
+
+struct HashTableDeleter {
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+
 constexpr auto cannotComplete = AccessibilityError::cannotComplete;
 
 // The first `characters` characters of the UTF-8 `text` (all of it when it is shorter).
@@ -87,7 +87,7 @@ std::int64_t utf16Offset(std::string_view text, std::int64_t characters) {
 }
 
 // The text from the start to character `end`, or none.
-std::optional<std::string> leadingText(AtspiText* text, std::int64_t end, Budget& budget) {
+std::optional<std::string> leadingText(AtspiText* text, std::int64_t end, AtSpiBudget& budget) {
     auto value = budget(
         [&](GError** error) { return GText(atspi_text_get_text(text, 0, static_cast<gint>(end), error)); });
     if (!value || !*value)
@@ -112,7 +112,7 @@ std::optional<AttributeDictionary> fontDictionary(GHashTable* attributes) {
     return font;
 }
 
-AccessibilityResult selectedRange(AtspiText* text, Budget& budget) {
+AccessibilityResult selectedRange(AtspiText* text, AtSpiBudget& budget) {
     auto selections = budget([&](GError** error) { return atspi_text_get_n_selections(text, error); });
     if (!selections)
         return std::unexpected(cannotComplete);
@@ -142,7 +142,7 @@ AccessibilityResult selectedRange(AtspiText* text, Budget& budget) {
 
 // Characters never take fewer UTF-16 code units than one, so the first `location + length`
 // characters hold the whole range.
-AccessibilityResult attributedString(AtspiText* text, TextRange range, Budget& budget) {
+AccessibilityResult attributedString(AtspiText* text, TextRange range, AtSpiBudget& budget) {
     std::optional<std::string> leading = leadingText(text, range.location + range.length, budget);
     if (!leading)
         return std::unexpected(cannotComplete);
@@ -193,6 +193,75 @@ AccessibilityResult attributedString(AtspiText* text, TextRange range, Budget& b
     return result;
 }
 
+template <typename T> GObjectRef<T> owned(std::optional<T*> object) {
+    return GObjectRef<T>(object ? *object : nullptr);
+}
+
+// AT-SPI gives an empty set when the application does not answer.
+bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
+    GObjectRef<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+// The focused accessible in the active window of an application other than this one, found by the
+// applications themselves (one request per active window). Used before any focus event came.
+GObjectRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
+    GObjectRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return {};
+    GArray* focused = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
+    AtspiStateType state = ATSPI_STATE_FOCUSED;
+    g_array_append_val(focused, state);
+    GObjectRef<AtspiStateSet> states(atspi_state_set_new(focused));
+    g_array_free(focused, TRUE);
+    GObjectRef<AtspiMatchRule> rule(atspi_match_rule_new(
+        states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    auto count = [&](AtspiAccessible* parent) {
+        return budget([&](GError** error) { return atspi_accessible_get_child_count(parent, error); })
+            .value_or(0);
+    };
+    auto child = [&](AtspiAccessible* parent, gint index) {
+        return owned(budget(
+            [&](GError** error) { return atspi_accessible_get_child_at_index(parent, index, error); }));
+    };
+    for (gint a = 0, applications = count(desktop.get()); a < applications; ++a) {
+        GObjectRef<AtspiAccessible> application = child(desktop.get(), a);
+        if (!application)
+            continue;
+        auto process =
+            budget([&](GError** error) { return atspi_accessible_get_process_id(application.get(), error); });
+        if (!process || static_cast<pid_t>(*process) == ::getpid())
+            continue;
+        for (gint w = 0, windows = count(application.get()); w < windows; ++w) {
+            GObjectRef<AtspiAccessible> window = child(application.get(), w);
+            if (!window ||
+                !budget([&](GError**) { return hasState(window.get(), ATSPI_STATE_ACTIVE); }).value_or(false))
+                continue;
+            GObjectRef<AtspiCollection> collection(atspi_accessible_get_collection_iface(window.get()));
+            if (!collection)
+                continue;
+            auto matches = budget([&](GError** error) {
+                return atspi_collection_get_matches(collection.get(), rule.get(),
+                                                    ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error);
+            });
+            if (!matches || *matches == nullptr)
+                continue;
+            GObjectRef<AtspiAccessible> found;
+            for (guint i = 0; i < (*matches)->len; ++i) {
+                auto* match = g_array_index(*matches, AtspiAccessible*, i);
+                if (!found)
+                    found.reset(static_cast<AtspiAccessible*>(g_object_ref(match)));
+                g_object_unref(match);
+            }
+            g_array_free(*matches, TRUE);
+            if (found)
+                return found;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 AtSpiTextAccess::AtSpiTextAccess() {
@@ -231,6 +300,7 @@ void AtSpiTextAccess::focusChanged(AtspiEvent* event, void* self) {
 void AtSpiTextAccess::follow(AtspiEvent* event) {
     if (event->source == nullptr)
         return;
+    focusSearched_ = true;
     if (event->detail1 == 0) {
         if (event->source == focused_) {
             ++focusGeneration_;
@@ -243,7 +313,7 @@ void AtSpiTextAccess::follow(AtspiEvent* event) {
     // The process identifier comes from the bus, not from the application. While waiting for it, a
     // later focus event may be handled; it wins.
     std::uint64_t generation = ++focusGeneration_;
-    Budget budget(defaultTimeoutMilliseconds);
+    AtSpiBudget budget(defaultTimeoutMilliseconds);
     auto process =
         budget([&](GError** error) { return atspi_accessible_get_process_id(event->source, error); });
     if (generation != focusGeneration_)
@@ -294,11 +364,11 @@ AccessibilityResult AtSpiTextAccess::copyAttributeValue(AccessibilityElement ele
                                                         std::string_view attribute) {
     if (!isConnected())
         return std::unexpected(AccessibilityError::apiDisabled);
-    Budget budget(timeoutMilliseconds(element));
+    AtSpiBudget budget(timeoutMilliseconds(element));
     if (element == systemWide) {
         if (attribute != accessibilityNames::focusedUIElement)
             return std::unexpected(AccessibilityError::attributeUnsupported);
-        return focusedElement();
+        return focusedElement(budget);
     }
     AtspiAccessible* accessible = accessibleFor(element);
     if (accessible == nullptr)
@@ -316,7 +386,7 @@ AccessibilityResult AtSpiTextAccess::copyParameterizedAttributeValue(Accessibili
                                                                      const AccessibilityValue& parameter) {
     if (!isConnected())
         return std::unexpected(AccessibilityError::apiDisabled);
-    Budget budget(timeoutMilliseconds(element));
+    AtSpiBudget budget(timeoutMilliseconds(element));
     AtspiAccessible* accessible = accessibleFor(element);
     if (accessible == nullptr)
         return std::unexpected(AccessibilityError::invalidElement);
@@ -332,13 +402,18 @@ AccessibilityResult AtSpiTextAccess::copyParameterizedAttributeValue(Accessibili
     return attributedString(text.get(), *range, budget);
 }
 
-AccessibilityResult AtSpiTextAccess::focusedElement() {
+AccessibilityResult AtSpiTextAccess::focusedElement(AtSpiBudget& budget) {
+    // Until a focus event comes, the focus that was there before this process looked is searched for,
+    // once: an application without accessibility in front would cost the search at every request.
+    if (focused_ == nullptr && !focusSearched_) {
+        focusSearched_ = true;
+        focused_ = searchFocused(budget).release();
+    }
     if (focused_ == nullptr)
         return std::unexpected(AccessibilityError::noValue);
     // Held across the request: a focus event handled while waiting for the answer may replace it.
     GObjectRef<AtspiAccessible> focused(static_cast<AtspiAccessible*>(g_object_ref(focused_)));
-    GObjectRef<AtspiStateSet> states(atspi_accessible_get_state_set(focused.get()));
-    if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+    if (!budget([&](GError**) { return hasState(focused.get(), ATSPI_STATE_FOCUSED); }).value_or(false))
         return std::unexpected(AccessibilityError::noValue);
     return elementFor(focused.get());
 }

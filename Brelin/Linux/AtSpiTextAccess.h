@@ -14,6 +14,8 @@ typedef struct _AtspiEventListener AtspiEventListener;
 
 namespace brelin {
 
+class AtSpiBudget;
+
 // The Accessibility queries behind the font at the caret, answered through AT-SPI (the desktop's
 // accessibility bus):
 // - the system-wide element's focused element is the accessible that last took the keyboard focus,
@@ -49,7 +51,7 @@ private:
     static void focusChanged(AtspiEvent* event, void* self);
     void follow(AtspiEvent* event);
 
-    AccessibilityResult focusedElement();
+    AccessibilityResult focusedElement(AtSpiBudget& budget);
     AccessibilityElement elementFor(AtspiAccessible* accessible);
     AtspiAccessible* accessibleFor(AccessibilityElement element) const;
     // The time a request to `element` may take in all.
@@ -60,6 +62,7 @@ private:
     AtspiAccessible* focused_ = nullptr;
     // Counts focus changes, so that an older event finished late does not undo a newer one.
     std::uint64_t focusGeneration_ = 0;
+    bool focusSearched_ = false;
     // Elements given out, each holding a reference; only the most recent few are kept.
     std::deque<std::pair<std::uint64_t, AtspiAccessible*>> elements_;
     std::uint64_t nextIdentifier_ = 2;

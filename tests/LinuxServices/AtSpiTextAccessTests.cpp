@@ -197,6 +197,14 @@ TEST_F(AtSpiTextAccessTest, badRequestsAreErrors) {
     EXPECT_EQ(range(TextRange{0, 0}).value(), AccessibilityValue(AttributedText{}));
 }
 
+// Started while a field has the focus, it finds that field without waiting for a focus event.
+TEST_F(AtSpiTextAccessTest, findsTheFocusThatWasThereBeforeItStarted) {
+    focus("view 8 8");
+    AtSpiAccessibility late;
+    ASSERT_TRUE(late.access.isConnected());
+    EXPECT_EQ(FocusedTextFont(late).namesBeforeCursor(), std::vector<std::string>{"VNI-Times"});
+}
+
 // A client that does not answer costs the messaging timeout per request, and answers again later.
 TEST_F(AtSpiTextAccessTest, anApplicationThatDoesNotAnswerGivesNoNamesInTime) {
     FocusedTextFont font(*accessibility_);

@@ -407,7 +407,10 @@ AccessibilityResult AtSpiTextAccess::focusedElement(AtSpiBudget& budget) {
     // once: an application without accessibility in front would cost the search at every request.
     if (focused_ == nullptr && !focusSearched_) {
         focusSearched_ = true;
-        focused_ = searchFocused(budget).release();
+        GObjectRef<AtspiAccessible> found = searchFocused(budget);
+        // A focus event handled during the search is newer than what the search found.
+        if (focused_ == nullptr)
+            focused_ = found.release();
     }
     if (focused_ == nullptr)
         return std::unexpected(AccessibilityError::noValue);

@@ -19,7 +19,16 @@ protected:
         prefix_ = new fs::path(::mkdtemp(pattern.data()));
         std::string command = std::string("'" BRELIN_CMAKE "' --install '" BRELIN_BUILD_DIR "' --prefix '") +
                               prefix_->string() + "' >/dev/null";
+        // The build's install manifest tells what a real installation put where; it stays as it was.
+        fs::path manifest = fs::path(BRELIN_BUILD_DIR) / "install_manifest.txt";
+        fs::path kept = *prefix_ / "kept-manifest";
+        std::error_code ignored;
+        bool hadManifest = fs::copy_file(manifest, kept, ignored);
         installStatus_ = std::system(command.c_str());
+        if (hadManifest)
+            fs::rename(kept, manifest, ignored);
+        else
+            fs::remove(manifest, ignored);
     }
     static void TearDownTestSuite() {
         std::error_code ignored;

@@ -121,7 +121,7 @@ std::optional<std::string> startAnnouncing(const std::vector<std::string>& argum
 } // namespace
 
 PrivateDesktopSession::PrivateDesktopSession() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brelin-desktop-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelin-atspi-session-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
     for (const char* folder : {"home", "config", "data", "cache", "runtime"})
         std::filesystem::create_directory(root_ / folder);

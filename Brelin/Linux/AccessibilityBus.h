@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace brelin::AccessibilityBus {
+
+// The address of the session's accessibility bus, found where AT-SPI looks for it, in its order:
+// AT_SPI_BUS_ADDRESS, the AT_SPI_BUS property of the X root window (unless on Wayland), then the
+// org.a11y.Bus service of the session bus. None when there is no such bus.
+std::optional<std::string> address();
+
+// Whether a bus at `address` accepts a connection.
+bool accepts(const std::string& address);
+
+} // namespace brelin::AccessibilityBus

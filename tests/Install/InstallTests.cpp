@@ -1,0 +1,113 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <ibus.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace brelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build installed into a fresh temporary prefix, removed afterwards.
+class InstalledTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "brelin-install-XXXXXX").string();
+        prefix_ = new fs::path(::mkdtemp(pattern.data()));
+        std::string command = std::string("'" BRELIN_CMAKE "' --install '" BRELIN_BUILD_DIR "' --prefix '") +
+                              prefix_->string() + "' >/dev/null";
+        // The build's install manifest tells what a real installation put where; it stays as it was.
+        fs::path manifest = fs::path(BRELIN_BUILD_DIR) / "install_manifest.txt";
+        fs::path kept = *prefix_ / "kept-manifest";
+        std::error_code ignored;
+        bool hadManifest = fs::copy_file(manifest, kept, ignored);
+        installStatus_ = std::system(command.c_str());
+        if (hadManifest)
+            fs::rename(kept, manifest, ignored);
+        else
+            fs::remove(manifest, ignored);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(*prefix_, ignored);
+        delete prefix_;
+    }
+    void SetUp() override { ASSERT_EQ(installStatus_, 0) << "cmake --install failed"; }
+
+    static fs::path file(const std::string& relative) { return *prefix_ / relative; }
+    static int run(const std::string& program, const fs::path& argument) {
+        return std::system((program + " '" + argument.string() + "' >&2").c_str());
+    }
+
+    static inline fs::path* prefix_ = nullptr;
+    static inline int installStatus_ = -1;
+};
+
+TEST_F(InstalledTree, putsEveryFileInItsPlace) {
+    for (const char* relative :
+         {"bin/brelin", "share/ibus/component/brelin.xml", "share/applications/vn.brelin.Brelin.desktop",
+          "share/icons/hicolor/scalable/apps/vn.brelin.Brelin.svg",
+          "share/metainfo/vn.brelin.Brelin.metainfo.xml"})
+        EXPECT_TRUE(fs::is_regular_file(file(relative))) << relative;
+    auto permissions = fs::status(file("bin/brelin")).permissions();
+    EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
+}
+
+TEST_F(InstalledTree, theDesktopFileAndMetainfoValidate) {
+    EXPECT_EQ(run("desktop-file-validate", file("share/applications/vn.brelin.Brelin.desktop")), 0);
+    EXPECT_EQ(run("appstreamcli validate --no-net", file("share/metainfo/vn.brelin.Brelin.metainfo.xml")), 0);
+}
+
+// Read as ibus-daemon reads it.
+TEST_F(InstalledTree, theIbusComponentNamesTheEngineAndTheInstalledProgram) {
+    IBusComponent* component = ibus_component_new_from_file(file("share/ibus/component/brelin.xml").c_str());
+    ASSERT_NE(component, nullptr);
+    EXPECT_STREQ(ibus_component_get_name(component), "org.freedesktop.IBus.Brelin");
+    std::string program = file("bin/brelin").string();
+    EXPECT_EQ(ibus_component_get_exec(component), program + " app --ibus");
+
+    GList* engines = ibus_component_get_engines(component);
+    ASSERT_EQ(g_list_length(engines), 1u);
+    auto* engine = static_cast<IBusEngineDesc*>(engines->data);
+    EXPECT_STREQ(ibus_engine_desc_get_name(engine), "brelin");
+    EXPECT_STREQ(ibus_engine_desc_get_longname(engine), "Vietnamese (Brelin)");
+    EXPECT_STREQ(ibus_engine_desc_get_language(engine), "vi");
+    EXPECT_STREQ(ibus_engine_desc_get_layout(engine), "us");
+    EXPECT_EQ(ibus_engine_desc_get_setup(engine), program);
+    EXPECT_EQ(fs::path(ibus_engine_desc_get_icon(engine)),
+              file("share/icons/hicolor/scalable/apps/vn.brelin.Brelin.svg"));
+    g_list_free(engines);
+    g_object_unref(component);
+}
+
+TEST_F(InstalledTree, theIconIsAnSvgDocument) {
+    gchar* contents = nullptr;
+    gsize length = 0;
+    ASSERT_TRUE(g_file_get_contents(file("share/icons/hicolor/scalable/apps/vn.brelin.Brelin.svg").c_str(),
+                                    &contents, &length, nullptr));
+    std::string root;
+    GMarkupParser parser{};
+    parser.start_element = [](GMarkupParseContext*, const gchar* name, const gchar**, const gchar**,
+                              gpointer data, GError**) {
+        auto* first = static_cast<std::string*>(data);
+        if (first->empty())
+            *first = name;
+    };
+    GMarkupParseContext* context =
+        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &root, nullptr);
+    GError* error = nullptr;
+    bool parsed = g_markup_parse_context_parse(context, contents, static_cast<gssize>(length), &error) &&
+                  g_markup_parse_context_end_parse(context, &error);
+    EXPECT_TRUE(parsed) << (error ? error->message : "");
+    EXPECT_EQ(root, "svg");
+    if (error)
+        g_error_free(error);
+    g_markup_parse_context_free(context);
+    g_free(contents);
+}
+
+} // namespace
+} // namespace brelin

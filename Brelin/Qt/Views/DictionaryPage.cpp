@@ -6,6 +6,7 @@
 #include "Brelin/Qt/Views/ThemedLabel.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -415,7 +416,9 @@ void DictionaryPage::showEvent(QShowEvent* event) {
 
 void DictionaryPage::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    section_.disappear();
+    // A minimised window is still open; only closing it, or leaving the tab, ends the editing.
+    if (!event->spontaneous())
+        section_.disappear();
 }
 
 } // namespace brelin

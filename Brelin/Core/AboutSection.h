@@ -17,7 +17,7 @@ struct AboutSection {
         bool operator==(const Row&) const = default;
     };
 
-    static constexpr std::string_view tagline = "Bộ gõ tiếng Việt cho macOS";
+    static constexpr std::string_view tagline = "Bộ gõ tiếng Việt cho Linux";
     // The footer: the leading text, the symbol, the trailing text.
     static constexpr std::string_view footerLeading = "Made with ";
     static constexpr std::string_view footerSymbol = "heart.fill";

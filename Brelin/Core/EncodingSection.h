@@ -17,7 +17,7 @@ const std::array<PickerEntry<OutputEncoding>, 2>& defaultEncodingEntries();
 const SettingsToggleRow& detectionRow();
 inline constexpr std::string_view applicationsCardTitle = "Theo ứng dụng";
 inline constexpr std::string_view emptyApplicationsText =
-    "Bấm chuột phải vào icon Brelin trên thanh menu để chọn bảng mã cho ứng dụng đang dùng.";
+    "Bấm chuột phải vào icon Brelin ở khay hệ thống để chọn bảng mã cho ứng dụng đang dùng.";
 inline constexpr std::string_view note =
     "Chữ VNI Windows chỉ hiển thị đúng với font VNI (VNI-Times, VNI-Avo…).";
 const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries();

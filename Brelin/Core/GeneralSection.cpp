@@ -6,7 +6,7 @@ const std::array<SettingsToggleRow, 2>& GeneralSection::modeSwitchingToggleRows(
     static const std::array<SettingsToggleRow, 2> rows{{
         {"Nhớ chế độ theo ứng dụng", "Quay lại ứng dụng nào thì dùng lại chế độ đã gõ ở đó",
          &SettingsModel::remembersModePerApplication, &SettingsModel::setRemembersModePerApplication},
-        {"Tiếng Anh trong Terminal và IDE", "Terminal, iTerm2, VS Code, Cursor, Xcode, JetBrains…",
+        {"Tiếng Anh trong Terminal và IDE", "Terminal, Konsole, kitty, VS Code, JetBrains, Zed…",
          &SettingsModel::prefersEnglishInDeveloperTools, &SettingsModel::setPrefersEnglishInDeveloperTools},
     }};
     return rows;

@@ -8,7 +8,7 @@ const std::array<Onboarding::Explanation, 3>& Onboarding::explanations() {
     static constexpr std::array<Explanation, 3> list{{
         {"keyboard", "Đọc phím bạn gõ và thay bằng chữ có dấu ngay tại chỗ."},
         {"lock.shield", "Mọi xử lý nằm trên máy này. Brelin không lưu, không gửi nội dung bạn gõ."},
-        {"key", "Ô mật khẩu được macOS che lại, Brelin không nhận được phím ở đó."},
+        {"key", "Ô mật khẩu được IBus đánh dấu, Brelin để nguyên mọi phím gõ ở đó."},
     }};
     return list;
 }
@@ -26,7 +26,7 @@ Subscription Onboarding::observeStep(std::function<void(Step)> handler) {
 
 std::string Onboarding::switchHint(ChordModifiers modeSwitchChord) {
     if (modeSwitchChord.isEmpty())
-        return "Bấm icon trên thanh menu";
+        return "Bấm icon ở khay hệ thống";
     return "Bấm icon hoặc nhấn " + modeSwitchChord.title();
 }
 

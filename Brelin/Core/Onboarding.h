@@ -25,13 +25,13 @@ public:
     // The permission page.
     static constexpr std::string_view permissionTitle = "Cho phép Brelin nhận phím";
     static constexpr std::string_view permissionSubtitle =
-        "Brelin cần quyền Accessibility để gõ tiếng Việt trong mọi ứng dụng.";
+        "Brelin cần là một nguồn nhập của IBus để gõ tiếng Việt trong mọi ứng dụng.";
     static const std::array<Explanation, 3>& explanations();
     static constexpr std::string_view permissionInstructions =
-        "Bấm Cấp quyền, bật Brelin trong Privacy & Security → Accessibility, rồi quay lại đây. Brelin tự bắt "
-        "đầu khi có quyền.";
+        "Bấm Cấp quyền để thêm Brelin vào nguồn nhập (Cài đặt → Bàn phím → Nguồn nhập trên GNOME, hoặc "
+        "Tuỳ chỉnh IBus), rồi quay lại đây. Brelin tự bắt đầu khi đã được thêm.";
     static constexpr std::string_view grantButtonTitle = "Cấp quyền";
-    static constexpr std::string_view openSettingsButtonTitle = "Mở System Settings";
+    static constexpr std::string_view openSettingsButtonTitle = "Mở cài đặt bàn phím";
 
     // The ready page.
     static constexpr std::string_view readyTitle = "Brelin đã sẵn sàng";

@@ -13,9 +13,9 @@ namespace brelin {
 struct PermissionStatusRow {
     bool isActive = false;
 
-    std::string_view title() const { return isActive ? "Đang hoạt động" : "Cần quyền Accessibility"; }
+    std::string_view title() const { return isActive ? "Đang hoạt động" : "Cần thêm vào nguồn nhập"; }
     std::string_view caption() const {
-        return isActive ? "Đã có quyền Accessibility" : "Bật Brelin trong Privacy & Security";
+        return isActive ? "Brelin là một nguồn nhập của IBus" : "Thêm Brelin trong Cài đặt → Bàn phím";
     }
     std::string_view buttonTitle() const { return isActive ? "Cài đặt quyền…" : "Cấp quyền"; }
     bool isButtonProminent() const { return !isActive; }

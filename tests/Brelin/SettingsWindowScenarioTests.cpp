@@ -285,7 +285,7 @@ TEST_F(SettingsWindow, theLoginSwitchShowsWhatTheSystemAccepted) {
 TEST_F(SettingsWindow, thePermissionRowLeadsToTheSettingsPageAskingOnlyWithoutPermission) {
     launch(false);
     PermissionStatusRow row{app->keyboard().isActive()};
-    EXPECT_EQ(row.title(), "Cần quyền Accessibility");
+    EXPECT_EQ(row.title(), "Cần thêm vào nguồn nhập");
     row.pressButton(desktop.accessibility(), desktop.workspace());
     EXPECT_EQ(desktop.accessibility().promptCount(), 1);
     PermissionStatusRow{true}.pressButton(desktop.accessibility(), desktop.workspace());
@@ -324,7 +324,7 @@ TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenThePermissionArrives) {
 }
 
 TEST(Onboarding, theSwitchHintNamesTheModeChordWhenThereIsOne) {
-    EXPECT_EQ(Onboarding::switchHint({}), "Bấm icon trên thanh menu");
+    EXPECT_EQ(Onboarding::switchHint({}), "Bấm icon ở khay hệ thống");
     EXPECT_EQ(Onboarding::switchHint(ChordModifiers{ChordModifiers::control, ChordModifiers::shift}),
               "Bấm icon hoặc nhấn Control + Shift");
 }

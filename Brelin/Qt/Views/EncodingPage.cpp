@@ -1,0 +1,111 @@
+#include "Brelin/Qt/Views/EncodingPage.h"
+
+#include "Brelin/Qt/Views/Bindings.h"
+#include "Brelin/Qt/Views/ThemedLabel.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QStackedLayout>
+
+namespace brelin {
+
+namespace {
+
+QScrollArea* plainScrollArea(QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    // The card's panel shows through the list.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
+
+EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
+    : QWidget(parent), settings_(context.delegate.settings()), workspace_(context.platform.workspace) {
+    QVBoxLayout* layout = pageLayout(this);
+    auto* general = new SettingsCard;
+    auto* encoding = boundSegments(
+        this, settings_, EncodingSection::defaultEncodingEntries(),
+        [this] { return settings_.defaultEncoding(); },
+        [this](OutputEncoding value) { settings_.setDefaultEncoding(value); });
+    general->addRow(new SettingsRowWidget(EncodingSection::defaultEncodingRow.title,
+                                          EncodingSection::defaultEncodingRow.caption, encoding));
+    general->addRow(toggleRow(this, settings_, EncodingSection::detectionRow()));
+    layout->addWidget(general);
+
+    auto* applications = new SettingsCard(EncodingSection::applicationsCardTitle);
+    auto* switcher = new QWidget;
+    listOrEmpty_ = new QStackedLayout(switcher);
+    auto* empty = new ThemedLabel(ViewStyle::text(EncodingSection::emptyApplicationsText),
+                                  ViewStyle::font(Theme::titleFont()), ThemedLabel::secondaryTone);
+    empty->setObjectName("encoding.empty");
+    empty->setWordWrap(true);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setContentsMargins(20, 16, 20, 16);
+    listOrEmpty_->addWidget(empty);
+    auto* listContent = new QWidget;
+    list_ = new QVBoxLayout(listContent);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    list_->addStretch(1);
+    listOrEmpty_->addWidget(plainScrollArea(listContent));
+    applications->addWidget(switcher, 1);
+    layout->addWidget(applications, 1);
+
+    auto* note = new ThemedLabel(ViewStyle::text(EncodingSection::note),
+                                 ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
+    note->setWordWrap(true);
+    note->setContentsMargins(14, 0, 14, 0);
+    layout->addWidget(note);
+    followSettings(this, settings_, [this] { refreshApplications(); });
+}
+
+void EncodingPage::refreshApplications() {
+    std::vector<EncodingSection::Application> applications =
+        EncodingSection::applications(settings_, workspace_);
+    if (applications == shown_ && (!rows_.empty() || applications.empty())) {
+        listOrEmpty_->setCurrentIndex(applications.empty() ? 0 : 1);
+        return;
+    }
+    shown_ = applications;
+    // The old rows may be the sender of the change, so they go at the next turn of the loop.
+    for (QWidget* row : rows_) {
+        list_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+    const auto& entries = EncodingSection::choiceEntries();
+    for (std::size_t i = 0; i < applications.size(); ++i) {
+        const EncodingSection::Application& application = applications[i];
+        auto* picker = new QComboBox;
+        picker->setFont(ViewStyle::font(Theme::titleFont()));
+        picker->setAccessibleName(ViewStyle::text(application.name));
+        for (const auto& entry : entries)
+            picker->addItem(ViewStyle::text(entry.title));
+        auto selected = std::ranges::find(entries, application.choice, &PickerEntry<EncodingChoice>::value);
+        picker->setCurrentIndex(static_cast<int>(selected - entries.begin()));
+        std::string identifier = application.bundleIdentifier;
+        connect(picker, &QComboBox::activated, this, [this, identifier, &entries](int index) {
+            settings_.setEncodingChoice(entries[static_cast<std::size_t>(index)].value, identifier);
+        });
+        auto* row = new QWidget;
+        auto* rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        if (i > 0)
+            rowLayout->addWidget(new RowDivider);
+        rowLayout->addWidget(new SettingsRowWidget(application.name, std::nullopt, picker));
+        row->setObjectName(ViewStyle::text(application.bundleIdentifier));
+        list_->insertWidget(list_->count() - 1, row);
+        rows_.push_back(row);
+    }
+    listOrEmpty_->setCurrentIndex(applications.empty() ? 0 : 1);
+}
+
+} // namespace brelin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Brelin/Core/EncodingSection.h"
+#include "Brelin/Qt/Views/ContentViews.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+class QStackedLayout;
+
+namespace brelin {
+
+// The "Bảng mã" tab.
+class EncodingPage : public QWidget {
+public:
+    explicit EncodingPage(const ViewContext& context, QWidget* parent = nullptr);
+
+    // The rows of the per-application list, in the order shown.
+    const std::vector<QWidget*>& applicationRows() const { return rows_; }
+
+private:
+    void refreshApplications();
+
+    SettingsModel& settings_;
+    Workspace& workspace_;
+    std::vector<EncodingSection::Application> shown_;
+    std::vector<QWidget*> rows_;
+    QStackedLayout* listOrEmpty_;
+    QVBoxLayout* list_;
+};
+
+} // namespace brelin

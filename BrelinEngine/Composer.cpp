@@ -282,7 +282,7 @@ std::string Composer::committedText() const {
     const Configuration& config = *configuration_;
     if (!rawKeys_ || unicode::canonicallyEqual(*rawKeys_, drawn))
         return drawn;
-    const std::set<std::string>& literal = config.literalWords;
+    const std::set<std::string>& literal = *config.literalWords;
     if (!literal.empty() && (literal.contains(unicode::toLower(*rawKeys_)) ||
                              literal.contains(unicode::toLower(unicode::nfc(drawn)))))
         return *rawKeys_;

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <limits>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -301,7 +301,8 @@ bool DefaultsDatabase::loadLocked() const {
         if (auto named = values.find(valueFilesKey); named != values.end()) {
             PropertyList names = std::move(named->second);
             values.erase(named);
-            for (const auto& [key, name] : names.dictionary() ? *names.dictionary() : PropertyList::Dictionary{}) {
+            for (const auto& [key, name] :
+                 names.dictionary() ? *names.dictionary() : PropertyList::Dictionary{}) {
                 if (!name.string() || !isValueFileName(*name.string()))
                     continue;
                 auto data = readWholeFile(file_.parent_path() / *name.string());
@@ -352,7 +353,8 @@ std::uint64_t DefaultsDatabase::revisionLocked(std::string_view key) const {
 
 bool DefaultsDatabase::isValueFileName(std::string_view name) const {
     std::string prefix = file_.filename().string() + ".value-";
-    return name.starts_with(prefix) && name.size() > prefix.size() && name.find('/') == std::string_view::npos;
+    return name.starts_with(prefix) && name.size() > prefix.size() &&
+           name.find('/') == std::string_view::npos;
 }
 
 // Value files that the suite file does not name: left by a writer that died, or by an earlier value.
@@ -363,7 +365,8 @@ void DefaultsDatabase::removeUnusedValueFiles() const {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
         std::string name = entry.path().filename().string();
-        bool named = std::ranges::any_of(valueFiles_, [&](const auto& file) { return file.second.name == name; });
+        bool named =
+            std::ranges::any_of(valueFiles_, [&](const auto& file) { return file.second.name == name; });
         if (isValueFileName(name) && !named && !keepsUnreadableFile_ && readError_ == 0)
             std::filesystem::remove(entry.path(), error);
     }

@@ -108,9 +108,10 @@ public:
     // decoded once and kept until that value changes. `decode` must not use this database.
     template <typename T, typename Decode>
     std::shared_ptr<const T> decoded(std::string_view key, Decode decode) const {
-        auto made = decodedValue(key, typeid(T), [&](const PropertyList* value) -> std::shared_ptr<const void> {
-            return std::make_shared<const T>(decode(value));
-        });
+        auto made =
+            decodedValue(key, typeid(T), [&](const PropertyList* value) -> std::shared_ptr<const void> {
+                return std::make_shared<const T>(decode(value));
+            });
         return std::static_pointer_cast<const T>(made);
     }
 

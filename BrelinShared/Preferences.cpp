@@ -55,7 +55,8 @@ PropertyList::Data bytes(const std::string& text) {
 template <typename Record> std::vector<Record> decodedList(const PropertyList* value) {
     if (value == nullptr || value->data() == nullptr)
         return {};
-    return decodeJsonList<Record>(std::span<const std::uint8_t>(*value->data())).value_or(std::vector<Record>{});
+    return decodeJsonList<Record>(std::span<const std::uint8_t>(*value->data()))
+        .value_or(std::vector<Record>{});
 }
 
 std::vector<std::string> texts(const std::vector<DictionaryWord>& words) {
@@ -267,9 +268,10 @@ Configuration Preferences::configuration() const {
     bool checksSpelling = this->checksSpelling();
     bool usesModernTonePlacement = this->usesModernTonePlacement();
     ShortcutTable shortcuts = expandsShortcuts() ? shortcutTable() : ShortcutTable();
-    auto keptWords = defaults_->decoded<VietnameseWordList>(stored(Key::keptWords), [](const PropertyList* value) {
-        return VietnameseWordList(texts(decodedList<DictionaryWord>(value)));
-    });
+    auto keptWords =
+        defaults_->decoded<VietnameseWordList>(stored(Key::keptWords), [](const PropertyList* value) {
+            return VietnameseWordList(texts(decodedList<DictionaryWord>(value)));
+        });
     auto literalWords = defaults_->decoded<SharedValue<std::set<std::string>>>(
         stored(Key::literalWords), [](const PropertyList* value) {
             return SharedValue(Configuration::literalWordSet(texts(decodedList<DictionaryWord>(value))));
@@ -280,8 +282,8 @@ Configuration Preferences::configuration() const {
     bool bracketsTypeHornedVowels = this->bracketsTypeHornedVowels();
     bool capitalizesSentences = this->capitalizesSentences();
     Configuration configuration(method, checksSpelling, usesModernTonePlacement, std::move(shortcuts),
-                                *keptWords, {}, convertsStandaloneW, strokesOnlyAdjacentD, cancelsMarkOnRepeat,
-                                bracketsTypeHornedVowels, capitalizesSentences);
+                                *keptWords, {}, convertsStandaloneW, strokesOnlyAdjacentD,
+                                cancelsMarkOnRepeat, bracketsTypeHornedVowels, capitalizesSentences);
     configuration.literalWords = *literalWords;
     return configuration;
 }
@@ -337,8 +339,9 @@ std::expected<void, RestoreError> Preferences::restoreBackup(std::span<const std
     DefaultsDatabase::Changes changes;
     for (Key key : SettingsBackup::backedUpKeys()) {
         auto entry = settings->find(stored(key));
-        changes.emplace_back(std::string(stored(key)),
-                             entry != settings->end() ? std::optional(std::move(entry->second)) : std::nullopt);
+        changes.emplace_back(std::string(stored(key)), entry != settings->end()
+                                                           ? std::optional(std::move(entry->second))
+                                                           : std::nullopt);
     }
     if (auto written = defaults_->apply(std::move(changes)); !written)
         return std::unexpected(written.error());

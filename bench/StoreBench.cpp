@@ -322,24 +322,56 @@ void BM_CommandRestore(benchmark::State& state) {
     describe(state, size);
 }
 
-// Benchmarks of the command run few iterations: before the work on large stores one run took minutes.
-void sizes(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A shortcut file of distinct keys imported into an empty store: the cost must grow with the lines,
+// not with their square.
+void BM_CommandImportShortcuts(benchmark::State& state) {
+    int lines = static_cast<int>(state.range(0));
+    Store scratch{std::filesystem::temp_directory_path() /
+                  ("brelin-bench-" + std::to_string(::getpid()) + "-import-" + std::to_string(lines))};
+    std::filesystem::create_directories(scratch.configHome);
+    std::filesystem::path file = scratch.configHome / "go-tat.txt";
+    {
+        std::ofstream out(file);
+        for (int i = 0; i < lines; ++i)
+            out << "gt" << i << "\tNội dung gõ tắt số " << i << "\n";
+    }
+    for (auto _ : state)
+        if (!timedRun(state, scratch, {"settings", "import-shortcuts", file.string()}))
+            break;
+    state.counters["lines"] = lines;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch.configHome, ignored);
+}
+
+// A fixed number of rounds: before the work on large stores one round took up to seconds, and the
+// untimed keys around a timed one cost as much.
+void sizes(benchmark::internal::Benchmark* b, int rounds) {
+    b->UseManualTime()->Iterations(rounds);
     for (int size = 0; size < 3; ++size)
         b->Arg(size);
 }
 
+void tapSizes(benchmark::internal::Benchmark* b) {
+    sizes(b, 200);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void switchSizes(benchmark::internal::Benchmark* b) {
+    sizes(b, 10);
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void commandSizes(benchmark::internal::Benchmark* b) {
-    sizes(b);
-    b->Unit(benchmark::kMillisecond)->Iterations(5);
+    sizes(b, 5);
+    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_TapKeyStartingWord)->Apply(sizes);
-BENCHMARK(BM_TapKeyInsideWord)->Apply(sizes);
-BENCHMARK(BM_TapModeSwitch)->Apply(sizes);
-BENCHMARK(BM_TapMethodSwitch)->Apply(sizes);
+BENCHMARK(BM_TapKeyStartingWord)->Apply(tapSizes);
+BENCHMARK(BM_TapKeyInsideWord)->Apply(tapSizes);
+BENCHMARK(BM_TapModeSwitch)->Apply(switchSizes);
+BENCHMARK(BM_TapMethodSwitch)->Apply(switchSizes);
 BENCHMARK(BM_WordListChecks)->Arg(0)->Arg(2)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_CommandStart)->Apply(commandSizes);
 BENCHMARK(BM_CommandTransliterateLines)
@@ -358,6 +390,12 @@ BENCHMARK(BM_CommandTraceKeys)
     ->Args({2, 20000});
 BENCHMARK(BM_CommandSetBoolean)->Apply(commandSizes);
 BENCHMARK(BM_CommandRestore)->Apply(commandSizes);
+BENCHMARK(BM_CommandImportShortcuts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(40000)
+    ->Arg(80000);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -271,7 +271,8 @@ TEST_F(DefaultsDatabaseTest, ChangesAppliedTogetherAreAllOrNothing) {
     EXPECT_EQ(defaults->data("list"), PropertyList::Data(20000, 1));
     EXPECT_FALSE(defaults->storedObject("b").has_value());
     EXPECT_EQ(PropertyList::read(contents(file)), onDisk);
-    EXPECT_EQ(open()->storedValues(), (PropertyList::Dictionary{{"a", 1}, {"list", PropertyList::Data(20000, 1)}}));
+    EXPECT_EQ(open()->storedValues(),
+              (PropertyList::Dictionary{{"a", 1}, {"list", PropertyList::Data(20000, 1)}}));
 }
 
 // Large data lives in a file of its own, so that writing a small value leaves it alone; a suite file
@@ -418,7 +419,8 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             << "round " << round;
         EXPECT_EQ(std::ranges::count_if(filesIn(config.settingsFolder()),
                                         [](const auto& path) {
-                                            return path.filename().string().starts_with("test.suite.plist.value-");
+                                            return path.filename().string().starts_with(
+                                                "test.suite.plist.value-");
                                         }),
                   1)
             << "round " << round;

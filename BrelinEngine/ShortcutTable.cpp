@@ -15,6 +15,8 @@ std::string capitalizedFirst(std::string_view text) {
 } // namespace
 
 void ShortcutTable::Maps::add(const Pairs& pairs) {
+    exact.reserve(exact.size() + pairs.size());
+    caseInsensitive.reserve(caseInsensitive.size() + pairs.size());
     for (const auto& [rawKey, expansionText] : pairs) {
         std::string key = unicode::nfc(unicode::removingWhitespace(rawKey));
         if (key.empty() || expansionText.empty())

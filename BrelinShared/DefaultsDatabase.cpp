@@ -86,11 +86,12 @@ std::string timeSuffix() {
 }
 
 // The bytes of a file, or the error that kept it from being read (a folder gives EISDIR).
-std::expected<std::string, int> readWholeFile(const std::filesystem::path& path) {
+template <typename Bytes = std::string>
+std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::unexpected(errno);
-    std::string bytes;
+    Bytes bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -106,7 +107,7 @@ std::expected<std::string, int> readWholeFile(const std::filesystem::path& path)
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
     return bytes;
@@ -305,14 +306,14 @@ bool DefaultsDatabase::loadLocked() const {
                  names.dictionary() ? *names.dictionary() : PropertyList::Dictionary{}) {
                 if (!name.string() || !isValueFileName(*name.string()))
                     continue;
-                auto data = readWholeFile(file_.parent_path() / *name.string());
+                auto data = readWholeFile<PropertyList::Data>(file_.parent_path() / *name.string());
                 if (!data) {
                     replacedMeanwhile = currentStamp() != before;
                     if (replacedMeanwhile)
                         break;
                     continue;
                 }
-                values.insert_or_assign(key, PropertyList::Data(data->begin(), data->end()));
+                values.insert_or_assign(key, std::move(*data));
                 files.emplace(key, ValueFile{*name.string(), 0});
             }
         }

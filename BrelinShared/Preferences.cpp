@@ -140,10 +140,12 @@ Preferences::Preferences(std::shared_ptr<DefaultsDatabase> defaults) : defaults_
     defaults_->registerDefaults(registered);
 }
 
+// Lives as long as the process and is never torn down: freeing the user's decoded lists at exit would
+// only delay the end of every command.
 Preferences& Preferences::shared() {
-    static Preferences preferences(std::make_shared<DefaultsDatabase>(
+    static Preferences* preferences = new Preferences(std::make_shared<DefaultsDatabase>(
         *DefaultsDatabase::suiteFile(BrelinIdentity::preferencesSuite), installedMainQueue()));
-    return preferences;
+    return *preferences;
 }
 
 // MARK: Plain values

@@ -291,7 +291,7 @@ void BM_CommandTraceKeys(benchmark::State& state) {
     int count = static_cast<int>(state.range(1));
     std::string keys;
     while (static_cast<int>(keys.size()) < count)
-        keys += "vieetj nam gt12 ";
+        keys += "vieetj nam gtx ";
     keys.resize(count);
     const Store& s = store(size);
     for (auto _ : state)
@@ -378,16 +378,16 @@ BENCHMARK(BM_CommandTransliterateLines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Args({0, 1000})
-    ->Args({1, 1000})
-    ->Args({2, 1000});
+    ->Args({0, 20000})
+    ->Args({1, 20000})
+    ->Args({2, 20000});
 BENCHMARK(BM_CommandTraceKeys)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Args({0, 20000})
-    ->Args({1, 20000})
-    ->Args({2, 20000});
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Args({2, 100000});
 BENCHMARK(BM_CommandSetBoolean)->Apply(commandSizes);
 BENCHMARK(BM_CommandRestore)->Apply(commandSizes);
 BENCHMARK(BM_CommandImportShortcuts)

@@ -24,8 +24,13 @@ bool hasVowel(const Letters& letters) {
 } // namespace
 
 Composer::Composer(Configuration configuration, Clock clock, std::shared_ptr<const Calendar> calendar)
-    : configuration_(std::make_shared<const Configuration>(std::move(configuration))),
-      clock_(std::move(clock)), calendar_(std::move(calendar)) {
+    : Composer(std::make_shared<const Configuration>(std::move(configuration)), std::move(clock),
+               std::move(calendar)) {
+}
+
+Composer::Composer(std::shared_ptr<const Configuration> configuration, Clock clock,
+                   std::shared_ptr<const Calendar> calendar)
+    : configuration_(std::move(configuration)), clock_(std::move(clock)), calendar_(std::move(calendar)) {
 }
 
 void Composer::setConfiguration(Configuration configuration) {
@@ -282,7 +287,7 @@ std::string Composer::committedText() const {
     const Configuration& config = *configuration_;
     if (!rawKeys_ || unicode::canonicallyEqual(*rawKeys_, drawn))
         return drawn;
-    const std::set<std::string>& literal = config.literalWords;
+    const std::set<std::string>& literal = *config.literalWords;
     if (!literal.empty() && (literal.contains(unicode::toLower(*rawKeys_)) ||
                              literal.contains(unicode::toLower(unicode::nfc(drawn)))))
         return *rawKeys_;
@@ -361,6 +366,12 @@ void Composer::reset() {
 
 std::string Composer::transliterate(std::string_view text, Configuration configuration, Clock clock,
                                     std::shared_ptr<const Calendar> calendar) {
+    return transliterate(text, std::make_shared<const Configuration>(std::move(configuration)),
+                         std::move(clock), std::move(calendar));
+}
+
+std::string Composer::transliterate(std::string_view text, std::shared_ptr<const Configuration> configuration,
+                                    Clock clock, std::shared_ptr<const Calendar> calendar) {
     Composer composer(std::move(configuration), std::move(clock), std::move(calendar));
     std::string out;
     unicode::forEachGrapheme(text, [&](std::string_view c) {

@@ -51,6 +51,9 @@ class Composer {
 public:
     explicit Composer(Configuration configuration, Clock clock = systemClock(),
                       std::shared_ptr<const Calendar> calendar = LocalCalendar::shared());
+    // Shares the configuration instead of copying it.
+    explicit Composer(std::shared_ptr<const Configuration> configuration, Clock clock = systemClock(),
+                      std::shared_ptr<const Calendar> calendar = LocalCalendar::shared());
 
     const Configuration& configuration() const { return *configuration_; }
     void setConfiguration(Configuration configuration);
@@ -85,6 +88,11 @@ public:
 
     // A whole line of keys through a fresh composer.
     static std::string transliterate(std::string_view text, Configuration configuration,
+                                     Clock clock = systemClock(),
+                                     std::shared_ptr<const Calendar> calendar = LocalCalendar::shared());
+    // The same with a configuration shared by many lines.
+    static std::string transliterate(std::string_view text,
+                                     std::shared_ptr<const Configuration> configuration,
                                      Clock clock = systemClock(),
                                      std::shared_ptr<const Calendar> calendar = LocalCalendar::shared());
 

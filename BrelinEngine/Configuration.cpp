@@ -14,8 +14,15 @@ Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesM
       convertsStandaloneW(convertsStandaloneW), strokesOnlyAdjacentD(strokesOnlyAdjacentD),
       cancelsMarkOnRepeat(cancelsMarkOnRepeat), bracketsTypeHornedVowels(bracketsTypeHornedVowels),
       capitalizesSentences(capitalizesSentences) {
-    for (std::string& word : WordListNormalization::words(literalWords))
-        this->literalWords.insert(std::move(word));
+    if (!literalWords.empty())
+        this->literalWords = literalWordSet(literalWords);
+}
+
+std::set<std::string> Configuration::literalWordSet(const std::vector<std::string>& texts) {
+    std::set<std::string> words;
+    for (std::string& word : WordListNormalization::words(texts))
+        words.insert(std::move(word));
+    return words;
 }
 
 Configuration Configuration::standard() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrelinEngine/InputMethod.h"
+#include "BrelinEngine/SharedValue.h"
 #include "BrelinEngine/ShortcutTable.h"
 #include "BrelinEngine/VietnameseWordList.h"
 
@@ -11,13 +12,14 @@
 namespace brelin {
 
 // Everything the user's settings tell the typing engine. Replaced as a whole, never modified by it.
+// Copies share the user's lists, so copying one costs the same however long they are.
 struct Configuration {
     InputMethod method;
     bool checksSpelling;
     bool usesModernTonePlacement;
     ShortcutTable shortcuts;
     VietnameseWordList keptWords;
-    std::set<std::string> literalWords; // normalised: composed, lower case, one word each
+    SharedValue<std::set<std::string>> literalWords; // normalised: composed, lower case, one word each
     bool convertsStandaloneW;
     bool strokesOnlyAdjacentD;
     bool cancelsMarkOnRepeat;
@@ -30,6 +32,9 @@ struct Configuration {
                   const std::vector<std::string>& literalWords, bool convertsStandaloneW,
                   bool strokesOnlyAdjacentD, bool cancelsMarkOnRepeat, bool bracketsTypeHornedVowels,
                   bool capitalizesSentences);
+
+    // The set of literal words that the initialiser makes of these texts.
+    static std::set<std::string> literalWordSet(const std::vector<std::string>& texts);
 
     // The configuration of a user who has set nothing.
     static Configuration standard();

@@ -34,6 +34,10 @@ public:
     void setConfiguration(Configuration configuration) {
         composer_.setConfiguration(std::move(configuration));
     }
+    // The same, sharing a configuration the host keeps instead of copying it.
+    void setConfiguration(std::shared_ptr<const Configuration> configuration) {
+        composer_.setConfiguration(std::move(configuration));
+    }
 
     bool isComposing() const { return !composer_.isEmpty(); }
     OutputEncoding encoding() const { return encoding_; }

@@ -14,7 +14,9 @@ std::string capitalizedFirst(std::string_view text) {
 
 } // namespace
 
-ShortcutTable::ShortcutTable(const Pairs& pairs) {
+void ShortcutTable::Maps::add(const Pairs& pairs) {
+    exact.reserve(exact.size() + pairs.size());
+    caseInsensitive.reserve(caseInsensitive.size() + pairs.size());
     for (const auto& [rawKey, expansionText] : pairs) {
         std::string key = unicode::nfc(unicode::removingWhitespace(rawKey));
         if (key.empty() || expansionText.empty())
@@ -24,15 +26,28 @@ ShortcutTable::ShortcutTable(const Pairs& pairs) {
     }
 }
 
+ShortcutTable::ShortcutTable(const Pairs& pairs) {
+    if (!pairs.empty())
+        maps_.edit().add(pairs);
+}
+
+ShortcutTable ShortcutTable::adding(const Pairs& pairs) const {
+    ShortcutTable table = *this;
+    if (!pairs.empty())
+        table.maps_.edit().add(pairs);
+    return table;
+}
+
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
                                                     const Calendar& calendar) const {
-    if (exact.empty())
+    const Maps& maps = *maps_;
+    if (maps.exact.empty())
         return std::nullopt;
     std::string key = unicode::nfc(word);
-    if (auto found = exact.find(key); found != exact.end())
+    if (auto found = maps.exact.find(key); found != maps.exact.end())
         return ShortcutVariables::expand(found->second, now, calendar);
-    auto found = caseInsensitive.find(unicode::toLower(key));
-    if (found == caseInsensitive.end())
+    auto found = maps.caseInsensitive.find(unicode::toLower(key));
+    if (found == maps.caseInsensitive.end())
         return std::nullopt;
     std::string filled = ShortcutVariables::expand(found->second, now, calendar);
     if (unicode::graphemeCount(key) >= 2 && unicode::toUpper(key) == key)

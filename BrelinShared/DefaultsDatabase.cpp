@@ -9,10 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -86,13 +85,31 @@ std::string timeSuffix() {
     return text;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+// The bytes of a file, or the error that kept it from being read (a folder gives EISDIR).
+template <typename Bytes = std::string>
+std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(errno);
+    Bytes bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int code = errno;
+            ::close(fd);
+            return std::unexpected(code);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -118,6 +135,28 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+// An exclusive lock on the settings folder: writers in other processes wait for it, so that none
+// names a value file that another one has just removed. Best effort: without it writes still go on.
+class DefaultsDatabase::FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 std::string DefaultsWriteError::description() const {
     return "cannot write " + file.string() + ": " + std::strerror(errorNumber);
@@ -162,6 +201,8 @@ DefaultsDatabase::DefaultsDatabase(std::filesystem::path file, std::shared_ptr<M
     std::scoped_lock lock(mutex_);
     removeStaleTemporaryFiles();
     loadLocked();
+    if (!valueFiles_.empty() || stamp_)
+        removeUnusedValueFiles();
 }
 
 DefaultsDatabase::~DefaultsDatabase() = default;
@@ -210,32 +251,126 @@ std::optional<DefaultsDatabase::FileStamp> DefaultsDatabase::currentStamp() cons
 }
 
 // Another process (another copy of the program, or `brelin settings`) may have replaced the file.
-void DefaultsDatabase::refreshLocked() const {
-    if (currentStamp() != stamp_)
-        loadLocked();
+bool DefaultsDatabase::refreshLocked() const {
+    return currentStamp() != stamp_ && loadLocked();
 }
 
-void DefaultsDatabase::loadLocked() const {
-    std::optional<FileStamp> before = currentStamp();
-    if (!before) {
-        stored_.clear();
-        stamp_.reset();
-        keepsUnreadableFile_ = false;
-        return;
+void DefaultsDatabase::noticeExternalChanges() {
+    bool changed = false;
+    {
+        std::scoped_lock lock(mutex_);
+        changed = refreshLocked();
     }
-    std::optional<std::string> bytes = readWholeFile(file_);
-    auto list = bytes ? PropertyList::read(*bytes) : std::unexpected(PropertyListError::malformed);
-    if (list && list->dictionary()) {
-        stored_ = *list->dictionary();
+    if (changed)
+        notify();
+}
+
+// Reads the suite file and its value files; true when a value differs from what was held.
+bool DefaultsDatabase::loadLocked() const {
+    // A value file that vanished while the suite file changed belonged to a suite file replaced
+    // meanwhile: read the new one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::optional<FileStamp> before = currentStamp();
+        if (!before) {
+            stamp_.reset();
+            keepsUnreadableFile_ = false;
+            readError_ = 0;
+            valueFiles_.clear();
+            return replaceStoredLocked({});
+        }
+        auto bytes = readWholeFile(file_);
+        if (!bytes) {
+            // Nothing that could be moved aside and kept: the values in memory stay, and no write may
+            // replace what is there.
+            readError_ = bytes.error();
+            stamp_ = before;
+            return false;
+        }
+        readError_ = 0;
+        auto list = PropertyList::read(*bytes);
+        if (!list || !list->dictionary()) {
+            // What cannot be read is kept for the user to recover; the values already in memory stay. A
+            // file that cannot be moved aside stays where it is, and no write may replace it.
+            bool moved = moveAsideLocked();
+            keepsUnreadableFile_ = !moved;
+            stamp_ = moved ? std::nullopt : before;
+            return false;
+        }
+        PropertyList::Dictionary values = *list->dictionary();
+        std::map<std::string, ValueFile, std::less<>> files;
+        bool replacedMeanwhile = false;
+        if (auto named = values.find(valueFilesKey); named != values.end()) {
+            PropertyList names = std::move(named->second);
+            values.erase(named);
+            for (const auto& [key, name] :
+                 names.dictionary() ? *names.dictionary() : PropertyList::Dictionary{}) {
+                if (!name.string() || !isValueFileName(*name.string()))
+                    continue;
+                auto data = readWholeFile<PropertyList::Data>(file_.parent_path() / *name.string());
+                if (!data) {
+                    replacedMeanwhile = currentStamp() != before;
+                    if (replacedMeanwhile)
+                        break;
+                    continue;
+                }
+                values.insert_or_assign(key, std::move(*data));
+                files.emplace(key, ValueFile{*name.string(), 0});
+            }
+        }
+        if (replacedMeanwhile)
+            continue;
+        keepsUnreadableFile_ = false;
         stamp_ = before;
-        keepsUnreadableFile_ = false;
-        return;
+        bool changed = replaceStoredLocked(std::move(values));
+        for (auto& [key, valueFile] : files)
+            valueFile.revision = revisionLocked(key);
+        valueFiles_ = std::move(files);
+        return changed;
     }
-    // What cannot be read is kept for the user to recover; the values already in memory stay. A file
-    // that cannot be moved aside stays where it is, and no write may replace it.
-    bool moved = moveAsideLocked();
-    keepsUnreadableFile_ = !moved;
-    stamp_ = moved ? std::nullopt : before;
+    return false;
+}
+
+// Takes the values read, moving on the revision of every key whose value differs.
+bool DefaultsDatabase::replaceStoredLocked(PropertyList::Dictionary values) const {
+    bool changed = false;
+    auto bump = [&](const std::string& key) {
+        revisions_[key] = ++lastRevision_;
+        changed = true;
+    };
+    for (const auto& [key, value] : values)
+        if (auto old = stored_.find(key); old == stored_.end() || !(old->second == value))
+            bump(key);
+    for (const auto& [key, value] : stored_)
+        if (!values.contains(key))
+            bump(key);
+    stored_ = std::move(values);
+    return changed;
+}
+
+std::uint64_t DefaultsDatabase::revisionLocked(std::string_view key) const {
+    auto it = revisions_.find(key);
+    return it == revisions_.end() ? 0 : it->second;
+}
+
+bool DefaultsDatabase::isValueFileName(std::string_view name) const {
+    std::string prefix = file_.filename().string() + ".value-";
+    return name.starts_with(prefix) && name.size() > prefix.size() &&
+           name.find('/') == std::string_view::npos;
+}
+
+// Value files that the suite file does not name: left by a writer that died, or by an earlier value.
+// Called with the folder locked and the file just read, so no writer is between two steps.
+void DefaultsDatabase::removeUnusedValueFiles() const {
+    FolderLock lock(file_.parent_path());
+    refreshLocked();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
+        std::string name = entry.path().filename().string();
+        bool named =
+            std::ranges::any_of(valueFiles_, [&](const auto& file) { return file.second.name == name; });
+        if (isValueFileName(name) && !named && !keepsUnreadableFile_ && readError_ == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 bool DefaultsDatabase::moveAsideLocked() const {
@@ -250,6 +385,14 @@ bool DefaultsDatabase::moveAsideLocked() const {
     return false;
 }
 
+const PropertyList* DefaultsDatabase::valueLocked(std::string_view key) const {
+    if (auto it = stored_.find(key); it != stored_.end())
+        return &it->second;
+    if (auto it = registered_.find(key); it != registered_.end())
+        return &it->second;
+    return nullptr;
+}
+
 std::optional<PropertyList> DefaultsDatabase::storedObject(std::string_view key) const {
     std::scoped_lock lock(mutex_);
     refreshLocked();
@@ -260,11 +403,8 @@ std::optional<PropertyList> DefaultsDatabase::storedObject(std::string_view key)
 std::optional<PropertyList> DefaultsDatabase::object(std::string_view key) const {
     std::scoped_lock lock(mutex_);
     refreshLocked();
-    if (auto it = stored_.find(key); it != stored_.end())
-        return it->second;
-    if (auto it = registered_.find(key); it != registered_.end())
-        return it->second;
-    return std::nullopt;
+    const PropertyList* value = valueLocked(key);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 PropertyList::Dictionary DefaultsDatabase::storedValues() const {
@@ -273,10 +413,26 @@ PropertyList::Dictionary DefaultsDatabase::storedValues() const {
     return stored_;
 }
 
+std::shared_ptr<const void> DefaultsDatabase::decodedValue(std::string_view key, std::type_index type,
+                                                           const Decoder& decode) const {
+    std::scoped_lock lock(mutex_);
+    refreshLocked();
+    std::uint64_t revision = revisionLocked(key);
+    Decoded& slot = decoded_[{std::string(key), type}];
+    if (!slot.value || slot.revision != revision)
+        slot = {revision, decode(valueLocked(key))};
+    return slot.value;
+}
+
 void DefaultsDatabase::registerDefaults(const PropertyList::Dictionary& defaults) {
     std::scoped_lock lock(mutex_);
-    for (const auto& [key, value] : defaults)
-        registered_.insert_or_assign(key, value);
+    for (const auto& [key, value] : defaults) {
+        auto [it, added] = registered_.try_emplace(key, value);
+        if (added || !(it->second == value)) {
+            it->second = value;
+            revisions_[key] = ++lastRevision_;
+        }
+    }
 }
 
 // MARK: Typed reads
@@ -337,37 +493,93 @@ std::optional<PropertyList::Dictionary> DefaultsDatabase::dictionary(std::string
 // MARK: Writing
 
 std::expected<void, DefaultsWriteError> DefaultsDatabase::set(std::string_view key, PropertyList value) {
-    return change(key, std::move(value));
+    Changes changes;
+    changes.emplace_back(std::string(key), std::move(value));
+    return change(std::move(changes), false);
 }
 
 std::expected<void, DefaultsWriteError> DefaultsDatabase::remove(std::string_view key) {
-    return change(key, std::nullopt);
+    Changes changes;
+    changes.emplace_back(std::string(key), std::nullopt);
+    return change(std::move(changes), false);
 }
 
-std::expected<void, DefaultsWriteError> DefaultsDatabase::change(std::string_view key,
-                                                                 std::optional<PropertyList> value) {
+std::expected<void, DefaultsWriteError> DefaultsDatabase::apply(Changes changes) {
+    return change(std::move(changes), true);
+}
+
+// A single value that cannot be written is still held in memory, so that a switch of mode works on
+// a full disk; changes made together are undone together.
+std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes, bool allOrNothing) {
     std::expected<void, DefaultsWriteError> result;
     {
         std::scoped_lock lock(mutex_);
+        FolderLock folderLock(file_.parent_path());
         refreshLocked();
-        auto it = stored_.find(key);
-        bool unchanged = value ? (it != stored_.end() && it->second == *value) : it == stored_.end();
-        if (!unchanged) {
+        struct Undo {
+            std::string key;
+            std::optional<PropertyList> value;
+            std::uint64_t revision;
+        };
+        std::vector<Undo> undo;
+        for (auto& [key, value] : changes) {
+            auto it = stored_.find(key);
+            bool unchanged = value ? (it != stored_.end() && it->second == *value) : it == stored_.end();
+            if (unchanged)
+                continue;
+            std::optional<PropertyList> old;
+            if (it != stored_.end())
+                old = std::move(it->second);
+            undo.push_back({key, std::move(old), revisionLocked(key)});
             if (value)
-                stored_.insert_or_assign(std::string(key), std::move(*value));
-            else if (it != stored_.end())
-                stored_.erase(it);
+                stored_.insert_or_assign(key, std::move(*value));
+            else
+                stored_.erase(key);
+            revisions_[key] = ++lastRevision_;
+        }
+        if (!undo.empty())
             result = persistLocked();
+        if (!result && allOrNothing) {
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+                if (it->value)
+                    stored_.insert_or_assign(it->key, std::move(*it->value));
+                else
+                    stored_.erase(it->key);
+                revisions_[it->key] = it->revision;
+            }
+            return result;
         }
     }
     notify();
     return result;
 }
 
+// A value file holds the bytes of one data value; it is on the disk before any suite file names it.
+std::expected<std::string, int> DefaultsDatabase::writeValueFile(const PropertyList::Data& bytes) const {
+    std::string pattern = file_.string() + ".value-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(errno);
+    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int code = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    if (!written) {
+        ::unlink(pattern.c_str());
+        return std::unexpected(code);
+    }
+    return std::filesystem::path(pattern).filename().string();
+}
+
 // The new contents go to a temporary file beside the old one, reach the disk, and then replace it
-// in one rename: whoever reads the file, even after a crash, finds the old or the new contents.
+// in one rename: whoever reads the file, even after a crash, finds the old or the new contents. The
+// value files it names are written first; those it no longer names are removed after.
 std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
     auto failure = [this](int code) { return std::unexpected(DefaultsWriteError{file_, code}); };
+    if (readError_ != 0)
+        return failure(readError_);
     if (keepsUnreadableFile_) {
         if (!moveAsideLocked())
             return failure(errno == 0 ? EEXIST : errno);
@@ -379,27 +591,69 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
     if (error)
         return failure(error.value());
 
+    std::vector<std::string> added;
+    auto removeAdded = [&] {
+        for (const std::string& name : added)
+            ::unlink((folder / name).c_str());
+    };
+    PropertyList::Dictionary contents;
+    PropertyList::Dictionary names;
+    std::map<std::string, ValueFile, std::less<>> files;
+    for (const auto& [key, value] : stored_) {
+        const PropertyList::Data* data = value.data();
+        if (data == nullptr || data->size() < valueFileSize || key == valueFilesKey) {
+            contents.emplace(key, value);
+            continue;
+        }
+        std::uint64_t revision = revisionLocked(key);
+        auto known = valueFiles_.find(key);
+        std::string name;
+        if (known != valueFiles_.end() && known->second.revision == revision) {
+            name = known->second.name;
+        } else {
+            auto written = writeValueFile(*data);
+            if (!written) {
+                removeAdded();
+                return failure(written.error());
+            }
+            name = *written;
+            added.push_back(name);
+        }
+        names.emplace(key, name);
+        files.emplace(key, ValueFile{name, revision});
+    }
+    if (!names.empty()) {
+        contents.emplace(std::string(valueFilesKey), std::move(names));
+        syncFolder(folder);
+    }
+
     std::string pattern = file_.string() + std::string(temporaryInfix) + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return failure(errno);
-    PropertyList::Data bytes = PropertyList(stored_).xml();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int code = errno;
+        removeAdded();
+        return failure(code);
+    }
+    PropertyList::Data bytes = PropertyList(std::move(contents)).xml();
     bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int code = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         code = errno;
     }
-    if (written && ::rename(name.data(), file_.c_str()) == 0) {
+    if (written && ::rename(pattern.c_str(), file_.c_str()) == 0) {
         syncFolder(folder);
         stamp_ = currentStamp();
+        for (const auto& [key, old] : valueFiles_)
+            if (!std::ranges::any_of(files, [&](const auto& file) { return file.second.name == old.name; }))
+                ::unlink((folder / old.name).c_str());
+        valueFiles_ = std::move(files);
         return {};
     }
     if (written)
         code = errno;
-    ::unlink(name.data());
+    ::unlink(pattern.c_str());
+    removeAdded();
     return failure(code);
 }
 

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace brelin {
 
@@ -26,6 +29,12 @@ struct DefaultsWriteError {
 // The per-user defaults of one suite: a property-list dictionary kept in one file, read back at
 // each access when another process changed it, plus registered defaults that live only in memory.
 // Usable from any thread; change handlers run on the main thread.
+//
+// Large data values (the user's lists) live in files of their own beside the suite file, named in it
+// under `valueFilesKey`, so that writing a small value does not rewrite them. A value file is never
+// changed: a new value gets a new file, and the suite file that names it replaces the old one in one
+// rename, so the suite and its value files change together. Suite files that hold every value
+// themselves (as earlier versions wrote them) are read as they are.
 class DefaultsDatabase {
     struct Observers;
 
@@ -85,6 +94,32 @@ public:
     std::expected<void, DefaultsWriteError> set(std::string_view key, PropertyList value);
     std::expected<void, DefaultsWriteError> remove(std::string_view key);
 
+    // Values to store, or to remove where there is none.
+    using Changes = std::vector<std::pair<std::string, std::optional<PropertyList>>>;
+    // Makes every change and writes the file once: all of them reach the disk, or none does and the
+    // values stay as they were. Then every handler runs once.
+    std::expected<void, DefaultsWriteError> apply(Changes changes);
+
+    // Reads the file again if another process replaced it, and runs every handler when a value
+    // differs from what was read before.
+    void noticeExternalChanges();
+
+    // The value under the key as `decode` makes it of the value read (stored, else registered),
+    // decoded once and kept until that value changes. `decode` must not use this database.
+    template <typename T, typename Decode>
+    std::shared_ptr<const T> decoded(std::string_view key, Decode decode) const {
+        auto made =
+            decodedValue(key, typeid(T), [&](const PropertyList* value) -> std::shared_ptr<const void> {
+                return std::make_shared<const T>(decode(value));
+            });
+        return std::static_pointer_cast<const T>(made);
+    }
+
+    // The key of the suite file's dictionary of value files: stored key → file name.
+    static constexpr std::string_view valueFilesKey = "#valueFiles";
+    // Data values of at least this many bytes are kept in value files.
+    static constexpr std::size_t valueFileSize = 16 * 1024;
+
     // Registers a handler called after every change of this database, in registration order.
     [[nodiscard]] Observation observeChanges(Handler handler);
 
@@ -96,13 +131,33 @@ private:
         std::int64_t modified = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    // A value file and the revision of the value it holds.
+    struct ValueFile {
+        std::string name;
+        std::uint64_t revision = 0;
+    };
+    struct Decoded {
+        std::uint64_t revision = 0;
+        std::shared_ptr<const void> value;
+    };
+    using Decoder = std::function<std::shared_ptr<const void>(const PropertyList*)>;
 
-    std::expected<void, DefaultsWriteError> change(std::string_view key, std::optional<PropertyList> value);
-    void refreshLocked() const;
-    void loadLocked() const;
+    std::expected<void, DefaultsWriteError> change(Changes changes, bool allOrNothing);
+    std::shared_ptr<const void> decodedValue(std::string_view key, std::type_index type,
+                                             const Decoder& decode) const;
+    const PropertyList* valueLocked(std::string_view key) const;
+    std::uint64_t revisionLocked(std::string_view key) const;
+    bool replaceStoredLocked(PropertyList::Dictionary values) const;
+    bool refreshLocked() const;
+    bool loadLocked() const;
     std::optional<FileStamp> currentStamp() const;
     bool moveAsideLocked() const;
     std::expected<void, DefaultsWriteError> persistLocked();
+    std::expected<std::string, int> writeValueFile(const PropertyList::Data& bytes) const;
+    void removeUnusedValueFiles() const;
+    bool isValueFileName(std::string_view name) const;
+    // Held while a writer changes the files, so that writers in other processes take turns.
+    class FolderLock;
     void removeStaleTemporaryFiles() const;
     void notify();
 
@@ -113,6 +168,11 @@ private:
     mutable PropertyList::Dictionary stored_;
     mutable std::optional<FileStamp> stamp_;
     mutable bool keepsUnreadableFile_ = false; // an unreadable file that could not be moved aside
+    mutable int readError_ = 0;                // the file could not be read at all (a folder, no access)
+    mutable std::map<std::string, ValueFile, std::less<>> valueFiles_; // those the file on disk names
+    mutable std::map<std::string, std::uint64_t, std::less<>> revisions_;
+    mutable std::uint64_t lastRevision_ = 0;
+    mutable std::map<std::pair<std::string, std::type_index>, Decoded> decoded_;
     PropertyList::Dictionary registered_;
 };
 

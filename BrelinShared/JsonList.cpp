@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace brelin {
@@ -27,51 +29,137 @@ template <typename Record> std::string encoded(const std::vector<Record>& record
     return list.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-const std::string* stringMember(const json& object, const char* name) {
-    auto member = object.find(name);
-    if (member == object.end() || !member->is_string())
-        return nullptr;
-    return member->get_ptr<const std::string*>();
-}
-
-std::optional<Uuid> uuidMember(const json& object) {
-    const std::string* text = stringMember(object, "id");
-    return text != nullptr ? Uuid::parse(*text) : std::nullopt;
-}
-
-std::optional<Shortcut> decoded(const json& object, const Shortcut*) {
-    std::optional<Uuid> id = uuidMember(object);
-    const std::string* key = stringMember(object, "key");
-    const std::string* expansion = stringMember(object, "expansion");
-    if (!id || key == nullptr || expansion == nullptr)
-        return std::nullopt;
-    return Shortcut{*id, *key, *expansion};
-}
-
-std::optional<DictionaryWord> decoded(const json& object, const DictionaryWord*) {
-    std::optional<Uuid> id = uuidMember(object);
-    const std::string* text = stringMember(object, "text");
-    if (!id || text == nullptr)
-        return std::nullopt;
-    return DictionaryWord{*id, *text};
-}
-
-template <typename Record> std::expected<std::vector<Record>, JsonListError> decoded(std::string_view bytes) {
-    json list = json::parse(bytes, nullptr, false);
-    if (list.is_discarded())
-        return std::unexpected(JsonListError::notJson);
-    if (!list.is_array())
-        return std::unexpected(JsonListError::notAList);
-    std::vector<Record> records;
-    records.reserve(list.size());
-    for (const json& element : list) {
-        std::optional<Record> record =
-            element.is_object() ? decoded(element, static_cast<const Record*>(nullptr)) : std::nullopt;
-        if (!record)
-            return std::unexpected(JsonListError::invalidRecord);
-        records.push_back(std::move(*record));
+// The string members a record is made of, in its coded form.
+struct ShortcutFields {
+    static constexpr std::array<std::string_view, 3> names{"id", "key", "expansion"};
+    static std::optional<Shortcut> record(std::array<std::optional<std::string>, 3>& fields) {
+        std::optional<Uuid> id = Uuid::parse(*fields[0]);
+        if (!id)
+            return std::nullopt;
+        return Shortcut{*id, std::move(*fields[1]), std::move(*fields[2])};
     }
-    return records;
+};
+
+struct WordFields {
+    static constexpr std::array<std::string_view, 2> names{"id", "text"};
+    static std::optional<DictionaryWord> record(std::array<std::optional<std::string>, 2>& fields) {
+        std::optional<Uuid> id = Uuid::parse(*fields[0]);
+        if (!id)
+            return std::nullopt;
+        return DictionaryWord{*id, std::move(*fields[1])};
+    }
+};
+
+// Reads the list as the parser walks it, without building the whole document first: a list of many
+// thousands of records is read at every start. The whole text is always walked, so that text that is
+// no JSON is told apart from a list of bad records.
+template <typename Record, typename Fields> class ListReader : public nlohmann::json_sax<json> {
+public:
+    std::optional<JsonListError> error;
+    std::vector<Record> records;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool string(string_t& value) override {
+        if (depth_ != 2)
+            return scalar();
+        if (member_ && !error)
+            fields_[*member_] = std::move(value);
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth_ == 1)
+            fields_ = {};
+        else
+            valueAt(depth_);
+        ++depth_;
+        member_.reset();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth_ == 2) {
+            auto found = std::ranges::find(Fields::names, std::string_view(name));
+            member_ = found == Fields::names.end()
+                          ? std::nullopt
+                          : std::optional(std::size_t(found - Fields::names.begin()));
+        }
+        return true;
+    }
+    bool end_object() override {
+        if (--depth_ == 1 && !error)
+            finishRecord();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0)
+            isList_ = true;
+        else
+            valueAt(depth_);
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        error = JsonListError::notJson;
+        return false;
+    }
+
+    // After the walk: why the text is no list, if it is none.
+    void finish() {
+        if (!error && !isList_)
+            error = JsonListError::notAList;
+    }
+
+private:
+    bool scalar() {
+        valueAt(depth_);
+        return true;
+    }
+    // A value at `depth`: a list element must be an object; a record member of another kind than a
+    // string spoils that member.
+    void valueAt(int depth) {
+        if (depth == 0 && !error)
+            error = JsonListError::notAList;
+        if (depth == 1 && !error)
+            error = JsonListError::invalidRecord;
+        if (depth == 2 && member_)
+            fields_[*member_].reset();
+    }
+    void finishRecord() {
+        std::optional<Record> record;
+        if (std::ranges::all_of(fields_, [](const auto& field) { return field.has_value(); }))
+            record = Fields::record(fields_);
+        if (record)
+            records.push_back(std::move(*record));
+        else
+            error = JsonListError::invalidRecord;
+    }
+
+    int depth_ = 0;
+    bool isList_ = false;
+    std::optional<std::size_t> member_;
+    std::array<std::optional<std::string>, Fields::names.size()> fields_;
+};
+
+template <typename Record, typename Fields>
+std::expected<std::vector<Record>, JsonListError> decoded(std::string_view bytes) {
+    ListReader<Record, Fields> reader;
+    bool parsed = json::sax_parse(bytes, &reader);
+    if (!parsed && !reader.error)
+        reader.error = JsonListError::notJson;
+    if (reader.error == JsonListError::notJson)
+        return std::unexpected(JsonListError::notJson);
+    reader.finish();
+    if (reader.error)
+        return std::unexpected(*reader.error);
+    return std::move(reader.records);
 }
 
 } // namespace
@@ -86,13 +174,13 @@ std::string encodeJsonList(const std::vector<DictionaryWord>& records) {
 
 template <>
 std::expected<std::vector<Shortcut>, JsonListError> decodeJsonList<Shortcut>(std::string_view bytes) {
-    return decoded<Shortcut>(bytes);
+    return decoded<Shortcut, ShortcutFields>(bytes);
 }
 
 template <>
 std::expected<std::vector<DictionaryWord>, JsonListError>
 decodeJsonList<DictionaryWord>(std::string_view bytes) {
-    return decoded<DictionaryWord>(bytes);
+    return decoded<DictionaryWord, WordFields>(bytes);
 }
 
 } // namespace brelin

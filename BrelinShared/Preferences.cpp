@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <set>
 
 namespace brelin {
 namespace {
@@ -50,10 +51,20 @@ PropertyList::Data bytes(const std::string& text) {
     return PropertyList::Data(text.begin(), text.end());
 }
 
-template <typename Record> std::vector<Record> decodedList(const std::optional<PropertyList::Data>& data) {
-    if (!data)
+// The stored list; empty when it is missing, not data, or does not decode.
+template <typename Record> std::vector<Record> decodedList(const PropertyList* value) {
+    if (value == nullptr || value->data() == nullptr)
         return {};
-    return decodeJsonList<Record>(std::span<const std::uint8_t>(*data)).value_or(std::vector<Record>{});
+    return decodeJsonList<Record>(std::span<const std::uint8_t>(*value->data()))
+        .value_or(std::vector<Record>{});
+}
+
+std::vector<std::string> texts(const std::vector<DictionaryWord>& words) {
+    std::vector<std::string> result;
+    result.reserve(words.size());
+    for (const DictionaryWord& word : words)
+        result.push_back(word.text);
+    return result;
 }
 
 ChordModifiers chord(std::int64_t raw, ChordModifiers otherwise) {
@@ -129,10 +140,12 @@ Preferences::Preferences(std::shared_ptr<DefaultsDatabase> defaults) : defaults_
     defaults_->registerDefaults(registered);
 }
 
+// Lives as long as the process and is never torn down: freeing the user's decoded lists at exit would
+// only delay the end of every command.
 Preferences& Preferences::shared() {
-    static Preferences preferences(std::make_shared<DefaultsDatabase>(
+    static Preferences* preferences = new Preferences(std::make_shared<DefaultsDatabase>(
         *DefaultsDatabase::suiteFile(BrelinIdentity::preferencesSuite), installedMainQueue()));
-    return preferences;
+    return *preferences;
 }
 
 // MARK: Plain values
@@ -187,16 +200,16 @@ void Preferences::setMethodSwitchChord(ChordModifiers chord) {
 
 // MARK: Lists
 
-std::vector<Shortcut> Preferences::shortcuts() const {
-    return decodedList<Shortcut>(defaults_->data(stored(Key::shortcuts)));
+std::shared_ptr<const std::vector<Shortcut>> Preferences::sharedShortcuts() const {
+    return defaults_->decoded<std::vector<Shortcut>>(stored(Key::shortcuts), decodedList<Shortcut>);
 }
 
-void Preferences::setShortcuts(const std::vector<Shortcut>& shortcuts) {
-    (void)defaults_->set(stored(Key::shortcuts), bytes(encodeJsonList(shortcuts)));
+std::expected<void, DefaultsWriteError> Preferences::setShortcuts(const std::vector<Shortcut>& shortcuts) {
+    return defaults_->set(stored(Key::shortcuts), bytes(encodeJsonList(shortcuts)));
 }
 
-std::vector<DictionaryWord> Preferences::words(Key key) const {
-    return decodedList<DictionaryWord>(defaults_->data(stored(key)));
+std::shared_ptr<const std::vector<DictionaryWord>> Preferences::sharedWords(Key key) const {
+    return defaults_->decoded<std::vector<DictionaryWord>>(stored(key), decodedList<DictionaryWord>);
 }
 
 void Preferences::storeWords(const std::vector<DictionaryWord>& words, Key key) {
@@ -244,33 +257,37 @@ void Preferences::setRememberedModes(const std::map<std::string, bool>& modes) {
 // MARK: What is built from the settings
 
 ShortcutTable Preferences::shortcutTable() const {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const Shortcut& shortcut : shortcuts())
-        pairs.emplace_back(shortcut.key, shortcut.expansion);
-    return ShortcutTable(pairs);
+    return *defaults_->decoded<ShortcutTable>(stored(Key::shortcuts), [](const PropertyList* value) {
+        ShortcutTable::Pairs pairs;
+        for (const Shortcut& shortcut : decodedList<Shortcut>(value))
+            pairs.emplace_back(shortcut.key, shortcut.expansion);
+        return ShortcutTable(pairs);
+    });
 }
 
 Configuration Preferences::configuration() const {
-    auto texts = [](const std::vector<DictionaryWord>& words) {
-        std::vector<std::string> result;
-        for (const DictionaryWord& word : words)
-            result.push_back(word.text);
-        return result;
-    };
     InputMethod method = this->method();
     bool checksSpelling = this->checksSpelling();
     bool usesModernTonePlacement = this->usesModernTonePlacement();
     ShortcutTable shortcuts = expandsShortcuts() ? shortcutTable() : ShortcutTable();
-    VietnameseWordList keptWords(texts(this->keptWords()));
-    std::vector<std::string> literalWords = texts(this->literalWords());
+    auto keptWords =
+        defaults_->decoded<VietnameseWordList>(stored(Key::keptWords), [](const PropertyList* value) {
+            return VietnameseWordList(texts(decodedList<DictionaryWord>(value)));
+        });
+    auto literalWords = defaults_->decoded<SharedValue<std::set<std::string>>>(
+        stored(Key::literalWords), [](const PropertyList* value) {
+            return SharedValue(Configuration::literalWordSet(texts(decodedList<DictionaryWord>(value))));
+        });
     bool convertsStandaloneW = this->convertsStandaloneW();
     bool strokesOnlyAdjacentD = this->strokesOnlyAdjacentD();
     bool cancelsMarkOnRepeat = this->cancelsMarkOnRepeat();
     bool bracketsTypeHornedVowels = this->bracketsTypeHornedVowels();
     bool capitalizesSentences = this->capitalizesSentences();
-    return Configuration(method, checksSpelling, usesModernTonePlacement, std::move(shortcuts),
-                         std::move(keptWords), literalWords, convertsStandaloneW, strokesOnlyAdjacentD,
-                         cancelsMarkOnRepeat, bracketsTypeHornedVowels, capitalizesSentences);
+    Configuration configuration(method, checksSpelling, usesModernTonePlacement, std::move(shortcuts),
+                                *keptWords, {}, convertsStandaloneW, strokesOnlyAdjacentD,
+                                cancelsMarkOnRepeat, bracketsTypeHornedVowels, capitalizesSentences);
+    configuration.literalWords = *literalWords;
+    return configuration;
 }
 
 ApplicationModePolicy Preferences::applicationModePolicy() const {
@@ -317,18 +334,26 @@ std::expected<PropertyList::Data, SettingsBackupWriteError> Preferences::backupD
     return SettingsBackup::encode(settings);
 }
 
-std::expected<void, SettingsBackupError> Preferences::restoreBackup(std::span<const std::uint8_t> bytes) {
+std::expected<void, RestoreError> Preferences::restoreBackup(std::span<const std::uint8_t> bytes) {
     auto settings = SettingsBackup::decode(bytes);
     if (!settings)
         return std::unexpected(settings.error());
+    DefaultsDatabase::Changes changes;
     for (Key key : SettingsBackup::backedUpKeys()) {
         auto entry = settings->find(stored(key));
-        if (entry != settings->end())
-            (void)defaults_->set(stored(key), entry->second);
-        else
-            (void)defaults_->remove(stored(key));
+        changes.emplace_back(std::string(stored(key)), entry != settings->end()
+                                                           ? std::optional(std::move(entry->second))
+                                                           : std::nullopt);
     }
+    if (auto written = defaults_->apply(std::move(changes)); !written)
+        return std::unexpected(written.error());
     return {};
+}
+
+std::string message(const RestoreError& error) {
+    if (const auto* refused = std::get_if<SettingsBackupError>(&error))
+        return message(*refused);
+    return std::get<DefaultsWriteError>(error).description();
 }
 
 } // namespace brelin

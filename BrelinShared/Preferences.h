@@ -23,13 +23,20 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace brelin {
 
+// Why a restore changed nothing: the file was refused, or the new settings could not be written.
+using RestoreError = std::variant<SettingsBackupError, DefaultsWriteError>;
+// The text the user is shown for it: the backup error's message, or the write error's description.
+std::string message(const RestoreError& error);
+
 // The user's settings, typed, over the defaults database: defaults and fallbacks are applied on every
-// read (nothing is cached here and nothing read is written back), and every write reaches every
-// observer of the database. Copies share the database.
+// read, and nothing read is written back. Every write reaches every observer of the database. The
+// lists and what the engine builds of them are decoded once per stored value (the database keeps
+// them until the value changes). Copies share the database.
 class Preferences {
 public:
     // Every setting, in the order of the backup; the raw value is the key it is stored under.
@@ -123,12 +130,15 @@ public:
     void setMethodSwitchChord(ChordModifiers chord);
 
     // Lists that are missing, not data or do not decode read as empty.
-    std::vector<Shortcut> shortcuts() const;
-    void setShortcuts(const std::vector<Shortcut>& shortcuts);
-    std::vector<DictionaryWord> keptWords() const { return words(Key::keptWords); }
+    std::vector<Shortcut> shortcuts() const { return *sharedShortcuts(); }
+    std::expected<void, DefaultsWriteError> setShortcuts(const std::vector<Shortcut>& shortcuts);
+    std::vector<DictionaryWord> keptWords() const { return *sharedWords(Key::keptWords); }
     void setKeptWords(const std::vector<DictionaryWord>& words) { storeWords(words, Key::keptWords); }
-    std::vector<DictionaryWord> literalWords() const { return words(Key::literalWords); }
+    std::vector<DictionaryWord> literalWords() const { return *sharedWords(Key::literalWords); }
     void setLiteralWords(const std::vector<DictionaryWord>& words) { storeWords(words, Key::literalWords); }
+    // The same lists without a copy: the same object for as long as the stored value stays.
+    std::shared_ptr<const std::vector<Shortcut>> sharedShortcuts() const;
+    std::shared_ptr<const std::vector<DictionaryWord>> sharedWords(Key key) const;
 
     // Never hold `automatic`: such entries are dropped on reading and on writing.
     std::map<std::string, ModeChoice> modeChoices() const;
@@ -138,7 +148,8 @@ public:
     std::map<std::string, bool> rememberedModes() const;
     void setRememberedModes(const std::map<std::string, bool>& modes);
 
-    // Built afresh from the stored settings on every read.
+    // Built from the stored settings on every read; the lists in it are shared with earlier reads
+    // while they stay unchanged, so reading it and comparing it with an earlier one is cheap.
     Configuration configuration() const;
     ApplicationModePolicy applicationModePolicy() const;
     EncodingPolicy encodingPolicy() const;
@@ -155,15 +166,14 @@ public:
 
     // The backup file of the current settings, registered defaults included.
     std::expected<PropertyList::Data, SettingsBackupWriteError> backupData() const;
-    // Replaces every backed-up setting with the file's, removing those the file lacks; the mode is
-    // left alone. Nothing changes when the file does not validate.
-    std::expected<void, SettingsBackupError> restoreBackup(std::span<const std::uint8_t> bytes);
+    // Replaces every backed-up setting with the file's, removing those the file lacks, in one write;
+    // the mode is left alone. Nothing changes when the file does not validate or the write fails.
+    std::expected<void, RestoreError> restoreBackup(std::span<const std::uint8_t> bytes);
 
 private:
     bool flag(Key key) const;
     void setFlag(Key key, bool value);
     ShortcutTable shortcutTable() const;
-    std::vector<DictionaryWord> words(Key key) const;
     void storeWords(const std::vector<DictionaryWord>& words, Key key);
 
     std::shared_ptr<DefaultsDatabase> defaults_;

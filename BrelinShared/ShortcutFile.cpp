@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace brelin::ShortcutFile {
 
@@ -234,13 +235,18 @@ std::vector<Shortcut> parse(std::string_view text) {
 }
 
 std::vector<Shortcut> merge(const std::vector<Shortcut>& imported, std::vector<Shortcut> existing) {
+    // The place of the first record with each key; records appended here take part too.
+    std::unordered_map<std::string_view, std::size_t> places;
+    places.reserve(existing.size() + imported.size());
+    existing.reserve(existing.size() + imported.size());
+    for (std::size_t i = 0; i < existing.size(); ++i)
+        places.try_emplace(existing[i].key, i);
     for (const Shortcut& shortcut : imported) {
-        auto same = std::find_if(existing.begin(), existing.end(),
-                                 [&](const Shortcut& record) { return record.key == shortcut.key; });
-        if (same != existing.end())
-            same->expansion = shortcut.expansion;
-        else
+        auto [place, added] = places.try_emplace(shortcut.key, existing.size());
+        if (added)
             existing.push_back(shortcut);
+        else
+            existing[place->second].expansion = shortcut.expansion;
     }
     return existing;
 }

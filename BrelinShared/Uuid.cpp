@@ -1,5 +1,7 @@
 #include "BrelinShared/Uuid.h"
 
+#include <array>
+#include <cstdint>
 #include <uuid/uuid.h>
 
 namespace brelin {
@@ -12,19 +14,21 @@ bool isHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr std::array<std::int8_t, 256> hexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = static_cast<std::int8_t>(10 + i);
+        values['A' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return values;
+}();
 
-// libuuid's parser reads up to a terminating zero and is lenient on some versions, so the shape is
-// checked here first.
-bool hasStandardShape(std::string_view text) {
-    if (text.size() != textLength)
-        return false;
-    for (std::size_t i = 0; i < textLength; ++i)
-        if (isHyphenPosition(i) ? text[i] != '-' : !isHexDigit(text[i]))
-            return false;
-    return true;
+int hexValue(char c) {
+    return hexValues[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -35,14 +39,25 @@ Uuid Uuid::random() {
     return uuid;
 }
 
+// Read here rather than by libuuid, whose parser reads up to a terminating zero and is lenient on
+// some versions; stored lists hold many thousands of identifiers.
 std::optional<Uuid> Uuid::parse(std::string_view text) {
-    if (!hasStandardShape(text))
+    if (text.size() != textLength)
         return std::nullopt;
-    std::array<char, textLength + 1> terminated{};
-    text.copy(terminated.data(), textLength);
     Uuid uuid;
-    if (uuid_parse(terminated.data(), uuid.bytes.data()) != 0)
-        return std::nullopt;
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < textLength; i += 2) {
+        if (isHyphenPosition(i)) {
+            if (text[i] != '-')
+                return std::nullopt;
+            ++i;
+        }
+        int high = hexValue(text[i]);
+        int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        uuid.bytes[byte++] = static_cast<std::uint8_t>(high << 4 | low);
+    }
     return uuid;
 }
 

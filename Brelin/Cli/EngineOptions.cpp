@@ -1,6 +1,5 @@
 #include "Brelin/Cli/EngineOptions.h"
 
-#include "BrelinEngine/WordListNormalization.h"
 #include "BrelinShared/Preferences.h"
 
 #include <ctime>
@@ -100,18 +99,16 @@ Configuration EngineOptions::configuration(const Configuration& base) const {
             std::size_t equals = pair.find('=');
             pairs.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
-        ShortcutTable added(pairs);
-        for (auto& [key, expansion] : added.exact)
-            c.shortcuts.exact[key] = expansion;
-        for (auto& [key, expansion] : added.caseInsensitive)
-            c.shortcuts.caseInsensitive[key] = expansion;
+        c.shortcuts = c.shortcuts.adding(pairs);
     }
     if (!keptWords.empty()) {
-        VietnameseWordList added(keptWords);
-        c.keptWords.entries.insert(c.keptWords.entries.end(), added.entries.begin(), added.entries.end());
+        std::vector<VietnameseWordList::Entry> entries = c.keptWords.entries();
+        for (const auto& entry : VietnameseWordList(keptWords).entries())
+            entries.push_back(entry);
+        c.keptWords = VietnameseWordList::fromEntries(std::move(entries));
     }
-    for (std::string& word : WordListNormalization::words(literalWords))
-        c.literalWords.insert(std::move(word));
+    if (!literalWords.empty())
+        c.literalWords.edit().merge(Configuration::literalWordSet(literalWords));
     return c;
 }
 

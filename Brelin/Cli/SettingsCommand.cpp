@@ -42,6 +42,9 @@ std::optional<Key> knownKey(const std::string& name) {
 }
 
 std::expected<std::string, std::string> readFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return std::unexpected(std::strerror(EISDIR));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::unexpected(std::strerror(errno));
@@ -101,11 +104,42 @@ int get(const SettingsOptions& options) {
     return exitSuccess;
 }
 
+std::string withoutFinalLineBreak(std::string text) {
+    if (text.ends_with('\n'))
+        text.pop_back();
+    if (text.ends_with('\r'))
+        text.pop_back();
+    return text;
+}
+
+// The value as given: "-" reads it from standard input, "@FILE" from a file (without the line break
+// that ends the text), so that a list is not bound by the size of the command line.
+std::expected<std::string, std::string> valueText(const std::string& given) {
+    if (given == "-") {
+        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        if (std::cin.bad())
+            return std::unexpected("cannot read standard input");
+        return withoutFinalLineBreak(std::move(text));
+    }
+    if (given.starts_with('@')) {
+        auto text = readFile(given.substr(1));
+        if (!text)
+            return std::unexpected("cannot read " + given.substr(1) + ": " + text.error());
+        return withoutFinalLineBreak(std::move(*text));
+    }
+    return given;
+}
+
 int set(const SettingsOptions& options) {
     std::optional<Key> key = knownKey(options.key);
     if (!key)
         return exitUsage;
-    auto value = settingValue(*key, options.value);
+    auto text = valueText(options.value);
+    if (!text) {
+        std::cerr << "brelin settings: " << text.error() << "\n";
+        return exitFailure;
+    }
+    auto value = settingValue(*key, *text);
     if (!value) {
         std::cerr << "brelin settings: " << options.key << " takes " << value.error() << "\n";
         return exitUsage;
@@ -161,7 +195,8 @@ int importShortcuts(const SettingsOptions& options) {
     Preferences& preferences = Preferences::shared();
     std::vector<Shortcut> existing = preferences.shortcuts();
     std::erase_if(existing, [](const Shortcut& shortcut) { return shortcut.isBlank(); });
-    preferences.setShortcuts(ShortcutFile::merge(imported, std::move(existing)));
+    if (auto stored = preferences.setShortcuts(ShortcutFile::merge(imported, std::move(existing))); !stored)
+        return fail("Không nhập được gõ tắt", stored.error().description());
     return exitSuccess;
 }
 
@@ -194,7 +229,8 @@ void addSettingsCommand(CLI::App& app, int& status) {
     addAction(*settings, status, "get", "Print the value the program reads for KEY", options, get,
               {{"KEY", &O::key}});
     addAction(*settings, status, "set",
-              "Store VALUE for KEY: true/false, an integer, a string, or JSON for lists and dictionaries",
+              "Store VALUE for KEY: true/false, an integer, a string, or JSON for lists and dictionaries; "
+              "- reads VALUE from standard input, @FILE from a file",
               options, set, {{"KEY", &O::key}, {"VALUE", &O::value}});
     addAction(*settings, status, "reset", "Remove the stored value of KEY, so that it reads as its default",
               options, reset, {{"KEY", &O::key}});

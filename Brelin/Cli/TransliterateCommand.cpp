@@ -16,7 +16,9 @@ struct TransliterateOptions {
 };
 
 int runTransliterate(const TransliterateOptions& options) {
-    Configuration configuration = options.engine.configuration(baseConfiguration());
+    // One configuration and one clock for every line.
+    auto configuration =
+        std::make_shared<const Configuration>(options.engine.configuration(baseConfiguration()));
     Clock clock = options.engine.clock();
     auto convert = [&](std::string_view line) {
         std::cout << encode(options.engine.encoding, Composer::transliterate(line, configuration, clock))

@@ -50,12 +50,13 @@ bool KeyboardTap::isBrowser(std::string_view bundleIdentifier) {
 
 KeyboardTap::KeyboardTap(Preferences preferences, Platform platform)
     : preferences_(std::move(preferences)), platform_(platform),
-      eventSource_(platform.keyboardEvents.createPrivateEventSource()),
-      processor_(preferences_.configuration()), configuration_(processor_.configuration()),
+      eventSource_(platform.keyboardEvents.createPrivateEventSource()), processor_(Configuration::standard()),
       typesVietnamese_(preferences_.typesVietnamese()),
       restoresKeysOnEscape_(preferences_.restoresKeysOnEscape()),
       encodingPolicy_(preferences_.encodingPolicy()), modeSwitchChord_(preferences_.modeSwitchChord()),
       methodSwitchChord_(preferences_.methodSwitchChord()), focusedTextFont_(platform.accessibility) {
+    useConfiguration(preferences_.configuration());
+    processor_.setConfiguration(configuration_);
 }
 
 std::shared_ptr<KeyboardTap> KeyboardTap::create(Preferences preferences, Platform platform) {
@@ -205,9 +206,9 @@ void KeyboardTap::post(TapProxy proxy, std::uint16_t keyCode, EventFlags flags, 
 
 void KeyboardTap::reloadPreferences() {
     assert(platform_.mainQueue.isMainThread());
-    Configuration configuration = preferences_.configuration();
-    if (!(configuration == configuration_)) {
-        configuration_ = std::move(configuration);
+    // Cheap when no list changed: the configuration read shares its lists with the one held.
+    if (Configuration configuration = preferences_.configuration(); !(configuration == *configuration_)) {
+        useConfiguration(std::move(configuration));
         processor_.setConfiguration(configurationForProcessor());
     }
     bool typesVietnamese = preferences_.typesVietnamese();
@@ -223,11 +224,15 @@ void KeyboardTap::reloadPreferences() {
         methodSwitchChord_ = ModifierChord(chord);
 }
 
-Configuration KeyboardTap::configurationForProcessor() const {
-    Configuration configuration = configuration_;
-    if (relaxesSpellingCheckInOwnWindow && isOwnWindowFrontmost())
-        configuration.checksSpelling = false;
-    return configuration;
+void KeyboardTap::useConfiguration(Configuration configuration) {
+    configuration_ = std::make_shared<const Configuration>(std::move(configuration));
+    Configuration relaxed = *configuration_;
+    relaxed.checksSpelling = false;
+    relaxedConfiguration_ = std::make_shared<const Configuration>(std::move(relaxed));
+}
+
+const std::shared_ptr<const Configuration>& KeyboardTap::configurationForProcessor() const {
+    return relaxesSpellingCheckInOwnWindow && isOwnWindowFrontmost() ? relaxedConfiguration_ : configuration_;
 }
 
 OutputEncoding KeyboardTap::encodingAtCursor() {

@@ -69,7 +69,9 @@ private:
     void post(TapProxy proxy, std::uint16_t keyCode, EventFlags flags, const std::u16string& text);
     void handleModifierChange(const KeyboardEvent& event);
     void reloadPreferences();
-    Configuration configurationForProcessor() const;
+    void useConfiguration(Configuration configuration);
+    // The configuration for a word begun now: the relaxed one in this program's own window.
+    const std::shared_ptr<const Configuration>& configurationForProcessor() const;
     OutputEncoding encodingAtCursor();
     DeletionStyle deletionStyle();
     bool isOwnWindowFrontmost() const;
@@ -79,8 +81,11 @@ private:
     Preferences preferences_;
     Platform platform_;
     std::optional<EventSource> eventSource_;
+    // The configuration last read, and the same without the spelling check; both built once per
+    // change of the settings and shared with the processor.
+    std::shared_ptr<const Configuration> configuration_;
+    std::shared_ptr<const Configuration> relaxedConfiguration_;
     KeystrokeProcessor processor_;
-    Configuration configuration_;
     bool typesVietnamese_;
     bool restoresKeysOnEscape_;
     EncodingPolicy encodingPolicy_;

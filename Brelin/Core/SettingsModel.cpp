@@ -50,9 +50,15 @@ void SettingsModel::load() {
     bracketsTypeHornedVowels_ = preferences_.bracketsTypeHornedVowels();
     capitalizesSentences_ = preferences_.capitalizesSentences();
     showsModeSwitchNotice_ = preferences_.showsModeSwitchNotice();
-    keptWords_ = preferences_.keptWords();
-    literalWords_ = preferences_.literalWords();
-    shortcuts_ = preferences_.shortcuts();
+    auto keptWords = preferences_.sharedWords(Preferences::Key::keptWords);
+    auto literalWords = preferences_.sharedWords(Preferences::Key::literalWords);
+    auto shortcuts = preferences_.sharedShortcuts();
+    keptWords_ = *keptWords;
+    literalWords_ = *literalWords;
+    shortcuts_ = *shortcuts;
+    seenKeptWords_ = keptWords;
+    seenLiteralWords_ = literalWords;
+    seenShortcuts_ = shortcuts;
     defaultEncoding_ = preferences_.defaultEncoding();
     detectsEncodingFromFont_ = preferences_.detectsEncodingFromFont();
     encodingChoices_ = preferences_.encodingChoices();
@@ -188,10 +194,16 @@ void SettingsModel::reload() {
         setCapitalizesSentences(p.capitalizesSentences());
     if (showsModeSwitchNotice_ != p.showsModeSwitchNotice())
         setShowsModeSwitchNotice(p.showsModeSwitchNotice());
-    if (auto words = p.keptWords(); keptWords_ != words)
-        setKeptWords(std::move(words));
-    if (auto words = p.literalWords(); literalWords_ != words)
-        setLiteralWords(std::move(words));
+    if (auto words = p.sharedWords(Preferences::Key::keptWords); words != seenKeptWords_) {
+        seenKeptWords_ = words;
+        if (keptWords_ != *words)
+            setKeptWords(*words);
+    }
+    if (auto words = p.sharedWords(Preferences::Key::literalWords); words != seenLiteralWords_) {
+        seenLiteralWords_ = words;
+        if (literalWords_ != *words)
+            setLiteralWords(*words);
+    }
     if (modeSwitchChord_ != p.modeSwitchChord())
         setModeSwitchChord(p.modeSwitchChord());
     if (methodSwitchChord_ != p.methodSwitchChord())
@@ -200,8 +212,11 @@ void SettingsModel::reload() {
         setRemembersModePerApplication(p.remembersModePerApplication());
     if (prefersEnglishInDeveloperTools_ != p.prefersEnglishInDeveloperTools())
         setPrefersEnglishInDeveloperTools(p.prefersEnglishInDeveloperTools());
-    if (auto shortcuts = p.shortcuts(); shortcuts_ != shortcuts)
-        setShortcuts(std::move(shortcuts));
+    if (auto shortcuts = p.sharedShortcuts(); shortcuts != seenShortcuts_) {
+        seenShortcuts_ = shortcuts;
+        if (shortcuts_ != *shortcuts)
+            setShortcuts(*shortcuts);
+    }
     isReloading_ = wasReloading;
 }
 

@@ -116,6 +116,9 @@ private:
     OutputEncoding defaultEncoding_ = OutputEncoding::unicode;
     bool detectsEncodingFromFont_ = false;
     std::map<std::string, EncodingChoice> encodingChoices_;
+    // The stored lists as last compared with the model's: a reload compares a list again only when
+    // the store holds a new one, so that a change of mode costs nothing however long they are.
+    std::shared_ptr<const void> seenKeptWords_, seenLiteralWords_, seenShortcuts_;
 };
 
 } // namespace brelin

@@ -23,7 +23,7 @@ void expectTyped(std::initializer_list<KeysCase> cases) {
 }
 
 void literalWord(Configuration& c, const char* word) {
-    c.literalWords.insert(word);
+    c.literalWords.edit().insert(word);
 }
 
 } // namespace

@@ -21,10 +21,10 @@ std::optional<std::string> expand(const ShortcutTable& table, std::string_view w
 
 TEST(ShortcutTable, BuildsFromPairsInOrder) {
     ShortcutTable table(ShortcutTable::Pairs{{"v n", "Việt Nam"}, {"  ", "x"}, {"e", ""}, {"VN", "VIET"}});
-    EXPECT_EQ(table.exact.size(), 2u);
-    EXPECT_EQ(table.exact.at("vn"), "Việt Nam");
-    EXPECT_EQ(table.caseInsensitive.size(), 1u);
-    EXPECT_EQ(table.caseInsensitive.at("vn"), "VIET");
+    EXPECT_EQ(table.exact().size(), 2u);
+    EXPECT_EQ(table.exact().at("vn"), "Việt Nam");
+    EXPECT_EQ(table.caseInsensitive().size(), 1u);
+    EXPECT_EQ(table.caseInsensitive().at("vn"), "VIET");
     EXPECT_TRUE(ShortcutTable(ShortcutTable::Pairs{}).isEmpty());
     EXPECT_EQ(expand(ShortcutTable(ShortcutTable::Pairs{}), "vn"), std::nullopt);
 }

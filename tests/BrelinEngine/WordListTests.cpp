@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace brelin;
 
 namespace {
@@ -24,13 +26,13 @@ TEST(WordListNormalization, ComposesLowersAndSplitsAtWhiteSpace) {
 
 TEST(VietnameseWordList, ParsesWordsIntoLettersAndOneTone) {
     VietnameseWordList list({"Krông ĐắK áà k2 h-mông Mlô"});
-    ASSERT_EQ(list.entries.size(), 3u);
-    EXPECT_EQ(list.entries[0],
+    ASSERT_EQ(list.entries().size(), 3u);
+    EXPECT_EQ(list.entries()[0],
               (VietnameseWordList::Entry{{l('k'), l('r'), l('o', Mark::circumflex), l('n'), l('g')},
                                          std::nullopt}));
-    EXPECT_EQ(list.entries[1],
+    EXPECT_EQ(list.entries()[1],
               (VietnameseWordList::Entry{{l('d', Mark::stroke), l('a', Mark::breve), l('k')}, Tone::acute}));
-    EXPECT_EQ(list.entries[2].letters.size(), 3u);
+    EXPECT_EQ(list.entries()[2].letters.size(), 3u);
 }
 
 TEST(VietnameseWordList, ContainsAndCanBecome) {
@@ -55,6 +57,62 @@ TEST(VietnameseWordList, ContainsAndCanBecome) {
     EXPECT_FALSE(toned.canBecome(Letters{l('d'), l('a')}, Tone::grave));
 }
 
+// The two questions answer as a plain scan of the entries would, whatever the list holds.
+TEST(VietnameseWordList, AnswersAsAScanOfTheEntries) {
+    using Entry = VietnameseWordList::Entry;
+    auto scanContains = [](const std::vector<Entry>& entries, const Letters& typed,
+                           std::optional<Tone> tone) {
+        return std::ranges::any_of(entries, [&](const Entry& e) {
+            return e.tone == tone && e.letters.size() == typed.size() &&
+                   std::ranges::equal(e.letters, typed, [](const Letter& a, const Letter& b) {
+                       return a.base == b.base && a.mark == b.mark;
+                   });
+        });
+    };
+    auto scanCanBecome = [](const std::vector<Entry>& entries, const Letters& typed,
+                            std::optional<Tone> tone) {
+        return std::ranges::any_of(entries, [&](const Entry& e) {
+            if (e.letters.size() < typed.size() || (tone && tone != e.tone))
+                return false;
+            for (std::size_t i = 0; i < typed.size(); ++i)
+                if (typed[i].base != e.letters[i].base ||
+                    (typed[i].mark && typed[i].mark != e.letters[i].mark))
+                    return false;
+            return true;
+        });
+    };
+    // Words over a few letters with every mark, some with a tone; typed words of the same letters.
+    const std::vector<Letter> alphabet{
+        l('a'), l('a', Mark::circumflex), l('a', Mark::breve),       l('o'), l('o', Mark::horn),
+        l('d'), l('d', Mark::stroke),     l('n', std::nullopt, true)};
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % bound;
+    };
+    auto word = [&](std::size_t maxLength) {
+        Letters letters(1 + next(static_cast<std::uint32_t>(maxLength)));
+        for (Letter& letter : letters)
+            letter = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        return letters;
+    };
+    auto tone = [&] { return next(3) == 0 ? std::optional<Tone>() : std::optional(allTones[next(5)]); };
+    std::vector<Entry> entries;
+    for (int i = 0; i < 60; ++i) {
+        Letters letters = word(4);
+        for (Letter& letter : letters)
+            letter.isUppercase = false;
+        entries.push_back({letters, tone()});
+    }
+    VietnameseWordList list = VietnameseWordList::fromEntries(entries);
+    for (int i = 0; i < 3000; ++i) {
+        Letters typed = i % 50 == 0 ? Letters{} : word(5);
+        std::optional<Tone> typedTone = tone();
+        ASSERT_EQ(list.contains(typed, typedTone), scanContains(entries, typed, typedTone)) << i;
+        ASSERT_EQ(list.canBecome(typed, typedTone), scanCanBecome(entries, typed, typedTone)) << i;
+    }
+}
+
 TEST(VietnameseWordList, EmptyListAnswersNo) {
     VietnameseWordList empty;
     EXPECT_TRUE(empty.isEmpty());
@@ -68,6 +126,6 @@ TEST(Configuration, LiteralWordsAreNormalisedAndUnordered) {
                              false);
     };
     EXPECT_EQ(make({"cos", "có"}), make({"có", "cos"}));
-    EXPECT_EQ(make({"Cos", "cos"}).literalWords, std::set<std::string>{"cos"});
+    EXPECT_EQ(*make({"Cos", "cos"}).literalWords, std::set<std::string>{"cos"});
     EXPECT_NE(make({"cos"}), make({"có"}));
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -228,6 +229,146 @@ TEST_F(DefaultsDatabaseTest, ObservationEndsWithItsTokenEvenAfterTheDatabase) {
     survivor.cancel();
 }
 
+TEST_F(DefaultsDatabaseTest, ChangesAppliedTogetherAreOneWriteAndOneNotification) {
+    auto defaults = open();
+    ASSERT_TRUE(defaults->set("kept", "old"));
+    int calls = 0;
+    auto observation = defaults->observeChanges([&] { ++calls; });
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    ASSERT_TRUE(defaults->apply({{"a", 1}, {"b", PropertyList::Data(40000, 7)}, {"kept", std::nullopt}}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(open()->storedValues(),
+              (PropertyList::Dictionary{{"a", 1}, {"b", PropertyList::Data(40000, 7)}}));
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino); // replaced by one rename
+}
+
+// A write that fails halfway (here: the value file hits the file size limit) leaves the file and the
+// values in memory as they were, and nobody is told of a change.
+TEST_F(DefaultsDatabaseTest, ChangesAppliedTogetherAreAllOrNothing) {
+    auto defaults = open();
+    ASSERT_TRUE(defaults->apply({{"a", 1}, {"list", PropertyList::Data(20000, 1)}}));
+    auto onDisk = PropertyList::read(contents(file));
+    int calls = 0;
+    auto observation = defaults->observeChanges([&] { ++calls; });
+
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 30000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto result = defaults->apply({{"a", 2}, {"list", PropertyList::Data(40000, 2)}, {"b", true}});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().errorNumber, EFBIG);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(defaults->integer("a"), 1);
+    EXPECT_EQ(defaults->data("list"), PropertyList::Data(20000, 1));
+    EXPECT_FALSE(defaults->storedObject("b").has_value());
+    EXPECT_EQ(PropertyList::read(contents(file)), onDisk);
+    EXPECT_EQ(open()->storedValues(),
+              (PropertyList::Dictionary{{"a", 1}, {"list", PropertyList::Data(20000, 1)}}));
+}
+
+// Large data lives in a file of its own, so that writing a small value leaves it alone; a suite file
+// that holds its data itself, as earlier versions wrote it, reads the same.
+TEST_F(DefaultsDatabaseTest, LargeDataLivesInValueFilesBesideTheSuite) {
+    const PropertyList::Data list(50000, 9);
+    writeFile(file, [&] {
+        auto xml = PropertyList(PropertyList::Dictionary{{"list", list}, {"flag", true}}).xml();
+        return std::string(xml.begin(), xml.end());
+    }());
+    auto defaults = open();
+    EXPECT_EQ(defaults->data("list"), list);
+
+    ASSERT_TRUE(defaults->set("flag", false));
+    auto valueFiles = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& path : filesIn(config.settingsFolder()))
+            if (path.filename().string().starts_with("test.suite.plist.value-"))
+                found.push_back(path);
+        return found;
+    };
+    ASSERT_EQ(valueFiles().size(), 1u);
+    std::filesystem::path first = valueFiles()[0];
+    EXPECT_LT(std::filesystem::file_size(file), 1000u);
+    EXPECT_EQ(contents(first), std::string(list.begin(), list.end()));
+    struct stat info {};
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+
+    ASSERT_TRUE(defaults->set("flag", true));
+    EXPECT_EQ(valueFiles(), std::vector{first}); // not written again
+    ASSERT_TRUE(defaults->set("list", PropertyList::Data(60000, 3)));
+    ASSERT_EQ(valueFiles().size(), 1u); // the old one is gone
+    EXPECT_NE(valueFiles()[0], first);
+    EXPECT_EQ(open()->data("list"), PropertyList::Data(60000, 3));
+    ASSERT_TRUE(defaults->remove("list"));
+    EXPECT_TRUE(valueFiles().empty());
+}
+
+TEST_F(DefaultsDatabaseTest, DecodedValuesAreKeptUntilTheValueChanges) {
+    auto defaults = open();
+    ASSERT_TRUE(defaults->set("list", "a b"));
+    int decodings = 0;
+    auto words = [&] {
+        return defaults->decoded<std::size_t>("list", [&](const PropertyList* value) {
+            ++decodings;
+            return value && value->string() ? value->string()->size() : 0;
+        });
+    };
+    auto first = words();
+    EXPECT_EQ(*first, 3u);
+    EXPECT_EQ(words(), first);
+    ASSERT_TRUE(defaults->set("other", 1));
+    EXPECT_EQ(words(), first);
+    EXPECT_EQ(decodings, 1);
+
+    ASSERT_TRUE(defaults->set("list", "a b c"));
+    EXPECT_EQ(*words(), 5u);
+    // Another process's change is seen too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(open()->set("list", "abcdefg"));
+    EXPECT_EQ(*words(), 7u);
+    EXPECT_EQ(decodings, 3);
+}
+
+TEST_F(DefaultsDatabaseTest, AnotherProcessesChangeIsNoticedAndAnnounced) {
+    auto defaults = open();
+    int calls = 0;
+    auto observation = defaults->observeChanges([&] { ++calls; });
+    defaults->noticeExternalChanges();
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(open()->set("typesVietnamese", false));
+    defaults->noticeExternalChanges();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(defaults->boolean("typesVietnamese"));
+    defaults->noticeExternalChanges();
+    EXPECT_EQ(calls, 1);
+}
+
+// A folder where the file should be cannot be read; reads give the registered values, writes fail
+// with the reason, and the folder is left where it is.
+TEST_F(DefaultsDatabaseTest, AFolderInPlaceOfTheFileIsAnErrorNotACrash) {
+    std::filesystem::create_directories(file);
+    auto defaults = open();
+    defaults->registerDefaults({{"checksSpelling", true}});
+    EXPECT_TRUE(defaults->boolean("checksSpelling"));
+    EXPECT_TRUE(defaults->storedValues().empty());
+    auto written = defaults->set("checksSpelling", false);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().errorNumber, EISDIR);
+    EXPECT_FALSE(defaults->apply({{"other", 1}}).has_value());
+    EXPECT_FALSE(defaults->storedObject("other").has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(filesIn(config.settingsFolder()), std::vector{file});
+}
+
 std::int64_t counterIn(const std::filesystem::path& file) {
     auto list = PropertyList::read(contents(file));
     const PropertyList::Dictionary* values = list ? list->dictionary() : nullptr;
@@ -269,10 +410,19 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         const auto& values = *list->dictionary();
         std::int64_t counter = values.contains("counter") ? *values.at("counter").integer() : 0;
         EXPECT_GE(counter, last);
-        // The payload is written just before its counter: it belongs to that counter or the next.
-        const PropertyList::Data* payload = values.at("payload").data();
-        ASSERT_NE(payload, nullptr);
+        // The payload is written just before its counter: it belongs to that counter or the next. It
+        // is large, so it lives in a value file that the suite file names; opening the suite removes
+        // the value files a killed writer left behind.
+        std::optional<PropertyList::Data> payload = DefaultsDatabase(file).data("payload");
+        ASSERT_TRUE(payload.has_value()) << "round " << round;
         EXPECT_TRUE(*payload == payloadFor(counter) || *payload == payloadFor(counter + 1))
+            << "round " << round;
+        EXPECT_EQ(std::ranges::count_if(filesIn(config.settingsFolder()),
+                                        [](const auto& path) {
+                                            return path.filename().string().starts_with(
+                                                "test.suite.plist.value-");
+                                        }),
+                  1)
             << "round " << round;
         last = counter;
     }

@@ -158,7 +158,8 @@ TEST_F(SettingsBackupTest, AFailedRestoreChangesNothing) {
     notifications = 0;
     auto result =
         preferences.restoreBackup(backupWith({{"inputMethod", "telex"}, {"showsModeSwitchNotice", 0}}));
-    EXPECT_EQ(result, std::unexpected(SettingsBackupError::invalidValue("showsModeSwitchNotice")));
+    EXPECT_EQ(result,
+              std::unexpected(RestoreError(SettingsBackupError::invalidValue("showsModeSwitchNotice"))));
     EXPECT_EQ(database->storedValues(), before);
     EXPECT_EQ(notifications, 0);
 }

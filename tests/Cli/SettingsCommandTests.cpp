@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 
 namespace brelin {
 namespace {
@@ -30,10 +32,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    RunResult settings(std::vector<std::string> args) {
+    RunResult settings(std::vector<std::string> args, std::string_view input = {}) {
         args.insert(args.begin(), "settings");
-        return runBrelin(args, {}, {{"XDG_CONFIG_HOME", folder.string()}});
+        return runBrelin(args, input, {{"XDG_CONFIG_HOME", folder.string()}});
     }
+    std::filesystem::path suiteFile() const { return folder / "brelin" / "vn.brelin.preferences.plist"; }
     std::string get(const std::string& key) { return settings({"get", key}).out; }
     std::filesystem::path write(const std::string& name, std::string_view bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
@@ -181,6 +184,113 @@ TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
                         "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).\n");
     EXPECT_EQ(settings({"export-shortcuts", exported.string()}).status, 0);
     EXPECT_EQ(contents(exported), "vn\tViệt Nam\nhn\tHà Nội\n");
+}
+
+std::string shortcutList(int count) {
+    std::string json = "[";
+    for (int i = 0; i < count; ++i)
+        json += std::string(i ? "," : "") + R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-)" +
+                std::to_string(100000000000 + i) + R"(","key":"k)" + std::to_string(i) +
+                R"(","expansion":"Nội dung số )" + std::to_string(i) + "\"}";
+    return json + "]";
+}
+
+TEST_F(SettingsCommand, ValuesComeFromStandardInputOrAFile) {
+    RunResult fromInput = settings({"set", "checksSpelling", "-"}, "false\n");
+    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(get("checksSpelling"), "false\n");
+
+    // Far beyond what a command line may carry.
+    const std::string list = shortcutList(3000);
+    ASSERT_GT(list.size(), 200'000u);
+    RunResult fromFile = settings({"set", "shortcuts", "@" + write("list.json", list).string()});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(get("shortcuts"), list + "\n");
+
+    RunResult missing = settings({"set", "shortcuts", "@" + (folder / "missing.json").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("brelin settings: cannot read ")) << missing.err;
+    EXPECT_EQ(get("shortcuts"), list + "\n");
+}
+
+// Nothing can be stored when the settings folder is a file: restoring and importing say so, with the
+// window's alert texts, and fail.
+TEST_F(SettingsCommand, RestoreAndImportFailWhenNothingCanBeStored) {
+    ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
+    std::filesystem::path backup = folder / "backup.plist";
+    ASSERT_EQ(settings({"backup", backup.string()}).status, 0);
+    std::filesystem::path shortcuts = write("go-tat.txt", "vn\tViệt Nam\n");
+    std::filesystem::remove_all(folder / "brelin");
+    write("brelin", "a file where the settings folder belongs");
+
+    RunResult restored = settings({"restore", backup.string()});
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_TRUE(restored.err.starts_with("Không khôi phục được\ncannot write ")) << restored.err;
+    RunResult imported = settings({"import-shortcuts", shortcuts.string()});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_TRUE(imported.err.starts_with("Không nhập được gõ tắt\ncannot write ")) << imported.err;
+    EXPECT_EQ(get("inputMethod"), "telex\n");
+    EXPECT_EQ(get("shortcuts"), "[]\n");
+}
+
+// A restore whose write fails halfway (the file size limit stops the shortcut list's file) leaves every
+// setting as it was.
+TEST_F(SettingsCommand, AnInterruptedRestoreLeavesTheOldSettings) {
+    ASSERT_EQ(settings({"set", "shortcuts", "-"}, shortcutList(1000)).status, 0);
+    ASSERT_EQ(settings({"set", "inputMethod", "vni"}).status, 0);
+    std::filesystem::path backup = folder / "backup.plist";
+    ASSERT_EQ(settings({"backup", backup.string()}).status, 0);
+    const std::string before = shortcutList(2);
+    ASSERT_EQ(settings({"set", "shortcuts", before}).status, 0);
+    ASSERT_EQ(settings({"set", "inputMethod", "telex"}).status, 0);
+    ASSERT_EQ(settings({"set", "capitalizesSentences", "true"}).status, 0);
+
+    // Limits and ignored signals pass on to the program.
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit small = limit;
+    small.rlim_cur = 20000;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    RunResult restored = settings({"restore", backup.string()});
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_TRUE(restored.err.starts_with("Không khôi phục được\ncannot write ")) << restored.err;
+    EXPECT_EQ(get("shortcuts"), before + "\n");
+    EXPECT_EQ(get("inputMethod"), "telex\n");
+    EXPECT_EQ(get("capitalizesSentences"), "true\n");
+    ASSERT_EQ(settings({"restore", backup.string()}).status, 0);
+    EXPECT_EQ(get("inputMethod"), "vni\n");
+    EXPECT_EQ(get("capitalizesSentences"), "false\n");
+}
+
+// A settings file that cannot be read is an error for what would change it, never a crash; everything
+// else works with the registered values.
+TEST_F(SettingsCommand, EveryCommandCopesWithAFolderInPlaceOfTheSettingsFile) {
+    std::filesystem::create_directories(suiteFile());
+    const std::vector<std::pair<std::string, std::string>> environment{{"XDG_CONFIG_HOME", folder.string()}};
+    RunResult typed = runBrelin({"transliterate", "vieetj"}, {}, environment);
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(typed.out, "việt\n");
+    EXPECT_EQ(runBrelin({"trace", "aa"}, {}, environment).status, 0);
+    EXPECT_EQ(get("checksSpelling"), "true\n");
+    EXPECT_EQ(settings({"list"}).status, 0);
+    EXPECT_EQ(settings({"backup", (folder / "backup.plist").string()}).status, 0);
+    EXPECT_EQ(settings({"export-shortcuts", (folder / "go-tat.txt").string()}).status, 0);
+
+    RunResult set = settings({"set", "checksSpelling", "false"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("Is a directory"), std::string::npos) << set.err;
+    EXPECT_EQ(settings({"reset", "checksSpelling"}).status, 0); // nothing stored, nothing to write
+    RunResult restored = settings({"restore", (folder / "backup.plist").string()});
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_TRUE(restored.err.starts_with("Không khôi phục được\n")) << restored.err;
+    RunResult imported = settings({"import-shortcuts", write("in.txt", "vn\tViệt Nam\n").string()});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_TRUE(imported.err.starts_with("Không nhập được gõ tắt\n")) << imported.err;
+    EXPECT_TRUE(std::filesystem::is_directory(suiteFile()));
 }
 
 } // namespace

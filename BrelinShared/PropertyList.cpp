@@ -1,5 +1,7 @@
 #include "BrelinShared/PropertyList.h"
 
+#include "BrelinShared/PropertyListShape.h"
+
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -16,9 +18,6 @@ struct PlistFree {
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
-// Deeper nesting than any settings file has is refused rather than risking the stack.
-constexpr int maximumDepth = 256;
-
 struct Reader {
     std::optional<PropertyListError> error;
 
@@ -28,9 +27,11 @@ struct Reader {
         return PropertyList{};
     }
 
-    PropertyList value(plist_t node, int depth) {
-        if (depth > maximumDepth)
-            return fail(PropertyListError::malformed);
+    // The bytes were measured before the library read them; this only keeps the walk's own stack
+    // bounded should the library ever nest deeper than the bytes said.
+    PropertyList value(plist_t node, std::size_t depth) {
+        if (depth > PropertyListShape::maximumDepth)
+            return fail(PropertyListError::tooDeep);
         switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -72,7 +73,7 @@ struct Reader {
         }
     }
 
-    PropertyList array(plist_t node, int depth) {
+    PropertyList array(plist_t node, std::size_t depth) {
         PropertyList::Array items;
         std::uint32_t count = plist_array_get_size(node);
         items.reserve(count);
@@ -81,7 +82,7 @@ struct Reader {
         return PropertyList(std::move(items));
     }
 
-    PropertyList dictionary(plist_t node, int depth) {
+    PropertyList dictionary(plist_t node, std::size_t depth) {
         PropertyList::Dictionary entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
@@ -158,6 +159,8 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::span<cons
         return std::unexpected(PropertyListError::tooLarge);
     if (bytes.empty())
         return std::unexpected(PropertyListError::malformed);
+    if (auto refused = PropertyListShape::check(bytes))
+        return std::unexpected(*refused);
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
                       &root);

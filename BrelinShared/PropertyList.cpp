@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -51,7 +52,9 @@ struct Reader {
         case PLIST_STRING: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return PropertyList(std::string(text ? text : "", text ? length : 0));
+            // The writer ends a string at its first NUL, so the reader does too: what is read is
+            // what would be written back.
+            return PropertyList(std::string(text ? text : "", text ? ::strnlen(text, length) : 0));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;

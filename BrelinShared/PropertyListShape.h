@@ -15,7 +15,7 @@ namespace brelin::PropertyListShape {
 
 // Far more than any settings file or backup holds.
 inline constexpr std::size_t maximumDepth = 256;
-inline constexpr std::size_t maximumValues = 100'000;
+inline constexpr std::size_t maximumValues = 20'000;
 
 // Why the bytes are refused (`tooDeep`, `tooManyValues`, or `malformed` for a binary file whose
 // tables do not hold together), or no value when the library may read them.

@@ -144,6 +144,17 @@ TEST(PropertyList, ReadsNestingAndSharingWithinTheBounds) {
     EXPECT_EQ(PropertyList::read(deep.xml()), deep);
 }
 
+// Strings are written up to their first NUL, so they are read that way: a value survives being
+// written back.
+TEST(PropertyList, AStringEndsAtItsFirstNul) {
+    auto read = PropertyList::read(binaryPropertyList({std::string("\x53"
+                                                                   "a\0b",
+                                                                   4)}));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, PropertyList("a"));
+    EXPECT_EQ(PropertyList::read(read->xml()), *read);
+}
+
 TEST(PropertyList, KindsAreDistinct) {
     EXPECT_NE(PropertyList(true), PropertyList(1));
     EXPECT_NE(PropertyList(1), PropertyList(1.0));

@@ -2,6 +2,8 @@
 
 #include "BrelinShared/PropertyListShape.h"
 
+#include "BrelinEngine/Unicode.h"
+
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -54,7 +56,10 @@ struct Reader {
             const char* text = plist_get_string_ptr(node, &length);
             // The writer ends a string at its first NUL, so the reader does too: what is read is
             // what would be written back.
-            return PropertyList(std::string(text ? text : "", text ? ::strnlen(text, length) : 0));
+            std::string string(text ? text : "", text ? ::strnlen(text, length) : 0);
+            if (!unicode::isValidUtf8(string))
+                return fail(PropertyListError::malformed);
+            return PropertyList(std::move(string));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -99,6 +104,10 @@ struct Reader {
             }
             std::string name = key ? key : "";
             std::free(key);
+            if (!unicode::isValidUtf8(name)) {
+                fail(PropertyListError::malformed);
+                break;
+            }
             entries.insert_or_assign(std::move(name), value(item, depth + 1));
         }
         std::free(iter);

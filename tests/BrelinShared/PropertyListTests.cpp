@@ -155,6 +155,12 @@ TEST(PropertyList, AStringEndsAtItsFirstNul) {
     EXPECT_EQ(PropertyList::read(read->xml()), *read);
 }
 
+TEST(PropertyList, RefusesTextThatIsNotUtf8) {
+    for (std::string_view bytes :
+         {"<plist><string>\xFF</string></plist>", "<plist><dict><key>\xC0\xAF</key><true/></dict></plist>"})
+        EXPECT_EQ(PropertyList::read(bytes), std::unexpected(PropertyListError::malformed)) << bytes;
+}
+
 TEST(PropertyList, KindsAreDistinct) {
     EXPECT_NE(PropertyList(true), PropertyList(1));
     EXPECT_NE(PropertyList(1), PropertyList(1.0));

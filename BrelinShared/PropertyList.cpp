@@ -68,9 +68,12 @@ struct Reader {
             return PropertyList(bytes ? PropertyList::Data(begin, begin + length) : PropertyList::Data{});
         }
         case PLIST_DATE: {
+            // Whole seconds, as the XML form carries them: the library gives the part below a second
+            // without its sign for dates before the reference date, so a date read with it would
+            // move at every write.
             std::int32_t seconds = 0, microseconds = 0;
             plist_get_date_val(node, &seconds, &microseconds);
-            return PropertyList(PropertyList::Date{seconds + microseconds / 1e6});
+            return PropertyList(PropertyList::Date{static_cast<double>(seconds)});
         }
         case PLIST_ARRAY:
             return array(node, depth);

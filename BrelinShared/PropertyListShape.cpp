@@ -104,6 +104,45 @@ private:
             error_ = error;
     }
 
+    std::optional<std::size_t> objectOffset(std::size_t object) const {
+        std::uint64_t offset = number(table_ + object * offsetSize_, offsetSize_);
+        if (offset < binaryMagic.size() || offset >= table_)
+            return std::nullopt;
+        return static_cast<std::size_t>(offset);
+    }
+
+    // Whether the object at `at` is an ASCII string, or a UTF-16 string whose surrogates pair up,
+    // without a NUL.
+    bool isKeyString(std::size_t at) const {
+        std::uint8_t kind = bytes_[at] >> 4;
+        auto found = kind == 0x5 || kind == 0x6 ? length(at) : std::nullopt;
+        std::size_t unitSize = kind == 0x6 ? 2 : 1;
+        if (!found || found->first > (table_ - found->second) / unitSize)
+            return false;
+        bool expectsTrail = false;
+        for (std::size_t i = 0; i < found->first; ++i) {
+            auto unit = static_cast<std::uint16_t>(number(found->second + unitSize * i, unitSize));
+            bool trail = unitSize == 2 && unit >= 0xDC00 && unit <= 0xDFFF;
+            if (unit == 0 || trail != expectsTrail)
+                return false;
+            expectsTrail = unitSize == 2 && unit >= 0xD800 && unit <= 0xDBFF;
+        }
+        return !expectsTrail;
+    }
+
+    // The library aborts on a dictionary key that is no string, that it cannot convert, or that holds
+    // a NUL.
+    bool keysAreStrings(std::size_t count, std::size_t first) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t key = number(first + i * referenceSize_, referenceSize_);
+            std::optional<std::size_t> offset =
+                key < measures_.size() ? objectOffset(static_cast<std::size_t>(key)) : std::nullopt;
+            if (!offset || !isKeyString(*offset))
+                return false;
+        }
+        return true;
+    }
+
     // The number of elements of the object at `at` and where they begin, for the kinds that carry one.
     std::optional<std::pair<std::uint64_t, std::size_t>> length(std::size_t at) const {
         std::size_t limit = table_;
@@ -147,11 +186,9 @@ private:
         }
         if (level > maximumDepth)
             return fail(PropertyListError::tooDeep);
-        std::uint64_t offset = number(table_ + object * offsetSize_, offsetSize_);
-        if (offset < binaryMagic.size() || offset >= table_)
-            return fail(PropertyListError::malformed);
-        auto found = children(static_cast<std::size_t>(offset));
-        if (!found)
+        std::optional<std::size_t> offset = objectOffset(object);
+        auto found = offset ? children(*offset) : std::nullopt;
+        if (!found || ((bytes_[*offset] >> 4) == 0xD && !keysAreStrings(found->first / 2, found->second)))
             return fail(PropertyListError::malformed);
         measure.state = State::open;
         std::size_t height = 0, values = 1;

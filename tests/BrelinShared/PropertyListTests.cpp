@@ -155,6 +155,27 @@ TEST(PropertyList, AStringEndsAtItsFirstNul) {
     EXPECT_EQ(PropertyList::read(read->xml()), *read);
 }
 
+// The library aborts on a dictionary key holding a NUL: such a file is refused before it reads it.
+TEST(PropertyList, RefusesADictionaryKeyHoldingANul) {
+    std::string dictionary = "\xD1" + std::string("\0\0\0\x01\0\0\0\x02", 8);
+    auto read = PropertyList::read(binaryPropertyList({dictionary,
+                                                       std::string("\x53"
+                                                                   "a\0b",
+                                                                   4),
+                                                       "\x09"}));
+    EXPECT_EQ(read, std::unexpected(PropertyListError::malformed));
+}
+
+// Dates are read to the whole second, so that one read from a file is written back unchanged.
+TEST(PropertyList, ADateBeforeTheReferenceDateSurvivesBeingWrittenBack) {
+    std::string date = "\x33" + std::string("\xBF\xF8\0\0\0\0\0\0", 8); // -1.5 seconds
+    auto read = PropertyList::read(binaryPropertyList({date}));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, PropertyList(PropertyList::Date{-1}));
+    EXPECT_EQ(PropertyList::read(read->binary()), *read);
+    EXPECT_EQ(PropertyList::read(read->xml()), *read);
+}
+
 TEST(PropertyList, RefusesTextThatIsNotUtf8) {
     for (std::string_view bytes :
          {"<plist><string>\xFF</string></plist>", "<plist><dict><key>\xC0\xAF</key><true/></dict></plist>"})

@@ -7,22 +7,18 @@
 #include <cstdint>
 #include <span>
 
-namespace {
-
-// Compared through the written bytes, so that a real that is not a number still equals itself.
-void checkRoundTrip(const brelin::PropertyList::Data& written, bool binary) {
-    auto again = brelin::PropertyList::read(std::span<const std::uint8_t>(written));
-    if (!again || (binary ? again->binary() : again->xml()) != written)
-        __builtin_trap();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto list = brelin::PropertyList::read(std::span(data, size));
+    using brelin::PropertyList;
+    auto list = PropertyList::read(std::span(data, size));
     if (!list)
         return 0;
-    checkRoundTrip(list->xml(), false);
-    checkRoundTrip(list->binary(), true);
+    // Values are compared through their XML form, so that a real that is not a number equals itself
+    // (the binary writer's byte order of shared objects is its own affair).
+    PropertyList::Data xml = list->xml();
+    for (const PropertyList::Data& written : {xml, list->binary()}) {
+        auto again = PropertyList::read(std::span<const std::uint8_t>(written));
+        if (!again || again->xml() != xml)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -40,7 +40,8 @@ void Composer::setConfiguration(Configuration configuration) {
 bool Composer::operator==(const Composer& other) const {
     return *configuration_ == *other.configuration_ && letters_ == other.letters_ && tone_ == other.tone_ &&
            rawKeys_ == other.rawKeys_ && literalKeys_ == other.literalKeys_ &&
-           reversals_ == other.reversals_ && hasReversedTransformation_ == other.hasReversedTransformation_;
+           reversals_ == other.reversals_ && hasReversedTransformation_ == other.hasReversedTransformation_ &&
+           plainText_ == other.plainText_;
 }
 
 // --- which keys, and how they are fed --------------------------------------------------------------
@@ -51,7 +52,7 @@ bool Composer::accepts(std::string_view c) const {
     char32_t key = static_cast<unsigned char>(c[0]);
     if (unicode::isAsciiLetter(key) || hornedBracketLetter(key))
         return true;
-    return configuration_->method == InputMethod::vni && unicode::isAsciiDigit(key) && !letters_.empty();
+    return configuration_->method == InputMethod::vni && unicode::isAsciiDigit(key) && !isEmpty();
 }
 
 std::optional<Letter> Composer::hornedBracketLetter(char32_t key) const {
@@ -70,6 +71,29 @@ FeedOutcome Composer::appendKey(std::string_view key) {
 }
 
 FeedOutcome Composer::feed(std::string_view key) {
+    if (plainText_) {
+        if (rawKeys_)
+            *rawKeys_ += key;
+        *plainText_ += key;
+        return FeedOutcome::appended;
+    }
+    FeedOutcome outcome = compose(key);
+    if (letters_.size() > longestComposedWord)
+        becomePlain();
+    return outcome;
+}
+
+// Only an appended letter lengthens the word, so the word that becomes plain ends with the key as
+// typed, and its typed keys are what it turns into.
+void Composer::becomePlain() {
+    plainText_ = rawKeys_ ? *rawKeys_ : text();
+    letters_.clear();
+    tone_.reset();
+    literalKeys_.clear();
+    reversals_.clear();
+}
+
+FeedOutcome Composer::compose(std::string_view key) {
     if (rawKeys_)
         *rawKeys_ += key;
     char32_t keyScalar = static_cast<unsigned char>(key[0]);
@@ -273,6 +297,8 @@ FeedOutcome Composer::applyTone(Tone tone, std::string_view key, char32_t lowere
 // --- the word as text ------------------------------------------------------------------------------
 
 std::string Composer::text() const {
+    if (plainText_)
+        return *plainText_;
     std::string out;
     std::optional<std::size_t> carrier;
     if (tone_)
@@ -283,6 +309,8 @@ std::string Composer::text() const {
 }
 
 std::string Composer::committedText() const {
+    if (plainText_)
+        return *plainText_;
     std::string drawn = text();
     const Configuration& config = *configuration_;
     if (!rawKeys_ || unicode::canonicallyEqual(*rawKeys_, drawn))
@@ -337,6 +365,15 @@ TypingResult Composer::type(std::string_view c) {
 }
 
 void Composer::deleteBackward() {
+    if (plainText_) {
+        std::string& text = *plainText_;
+        bool ascii = static_cast<unsigned char>(text.back()) < 0x80;
+        text.erase(text.size() - (ascii ? 1 : unicode::lastGrapheme(text).size()));
+        rawKeys_.reset();
+        if (text.empty())
+            reset();
+        return;
+    }
     if (letters_.empty())
         return;
     std::optional<std::size_t> carrier =
@@ -362,6 +399,7 @@ void Composer::reset() {
     literalKeys_.clear();
     reversals_.clear();
     hasReversedTransformation_ = false;
+    plainText_.reset();
 }
 
 std::string Composer::transliterate(std::string_view text, Configuration configuration, Clock clock,

@@ -66,9 +66,18 @@ public:
     const Clock& clock() const { return clock_; }
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
+    // A word that grows longer than this many letters is no syllable: it takes no more marks and
+    // stays its keys as typed (see `isPlain`).
+    static constexpr std::size_t longestComposedWord = 32;
+
+    // Empty while the word is plain.
     const Letters& letters() const { return letters_; }
     std::optional<Tone> tone() const { return tone_; }
-    bool isEmpty() const { return letters_.empty(); }
+    bool isEmpty() const { return letters_.empty() && !plainText_; }
+    // Whether the word outgrew every syllable: it is then plain text, its typed keys (or, after a
+    // deletion inside it, what it showed) followed by every further key as typed, and a key costs
+    // the same however long the word has become.
+    bool isPlain() const { return plainText_.has_value(); }
     // Every key taken for this word in the case typed; absent once a letter has been deleted.
     const std::optional<std::string>& typedKeys() const { return rawKeys_; }
     bool hasReversedTransformation() const { return hasReversedTransformation_; }
@@ -108,6 +117,8 @@ private:
     using Candidates = std::vector<Candidate>;
 
     FeedOutcome feed(std::string_view key);
+    FeedOutcome compose(std::string_view key);
+    void becomePlain();
     std::optional<Letter> hornedBracketLetter(char32_t key) const;
     FeedOutcome applyMarks(const Candidates& candidates, std::string_view key, char32_t lowered,
                            bool insertsStandaloneHorn);
@@ -133,6 +144,7 @@ private:
     std::set<char32_t> literalKeys_;
     std::map<char32_t, Reversal> reversals_;
     bool hasReversedTransformation_ = false;
+    std::optional<std::string> plainText_;
 };
 
 } // namespace brelin

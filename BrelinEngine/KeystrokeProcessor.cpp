@@ -68,9 +68,13 @@ KeystrokeAction KeystrokeProcessor::type(std::string_view c) {
     if (c == " ")
         candidate = FinishedWord{composer_, shown_};
 
+    bool wasPlain = composer_.isPlain();
     TypingResult result = composer_.type(key);
     KeystrokeAction action = KeystrokeAction::passThrough();
-    if (const TypingResult::Commit* commit = result.asCommit()) {
+    if (wasPlain && !result.asCommit()) {
+        // A plain word only grows by the key as typed: no need to draw it all again.
+        shown_ += encode(key);
+    } else if (const TypingResult::Commit* commit = result.asCommit()) {
         std::string t = encode(commit->text);
         if (commit->consumesKey) {
             if (!equalsFollowedBy(t, shown_, c))
@@ -107,6 +111,12 @@ KeystrokeAction KeystrokeProcessor::deleteBackward(bool resumingFinishedWord) {
     sentencePosition_ = SentencePosition::unknown;
     std::optional<FinishedWord> saved = std::move(finishedWord_);
     finishedWord_.reset();
+    if (composer_.isPlain() && !shown_.empty() && static_cast<unsigned char>(shown_.back()) < 0x80) {
+        // The last character of a plain word is a key as typed, shown as itself in every encoding.
+        composer_.deleteBackward();
+        shown_.pop_back();
+        return KeystrokeAction::passThrough();
+    }
     if (!composer_.isEmpty()) {
         composer_.deleteBackward();
         std::string t = encode(composer_.text());

@@ -1,10 +1,15 @@
 #include "BrelinShared/PropertyList.h"
 
+#include "BrelinShared/PropertyListShape.h"
+
+#include "BrelinEngine/Unicode.h"
+
 #include <plist/plist.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -16,9 +21,6 @@ struct PlistFree {
 };
 using Node = std::unique_ptr<void, PlistFree>;
 
-// Deeper nesting than any settings file has is refused rather than risking the stack.
-constexpr int maximumDepth = 256;
-
 struct Reader {
     std::optional<PropertyListError> error;
 
@@ -28,9 +30,11 @@ struct Reader {
         return PropertyList{};
     }
 
-    PropertyList value(plist_t node, int depth) {
-        if (depth > maximumDepth)
-            return fail(PropertyListError::malformed);
+    // The bytes were measured before the library read them; this only keeps the walk's own stack
+    // bounded should the library ever nest deeper than the bytes said.
+    PropertyList value(plist_t node, std::size_t depth) {
+        if (depth > PropertyListShape::maximumDepth)
+            return fail(PropertyListError::tooDeep);
         switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -50,7 +54,12 @@ struct Reader {
         case PLIST_STRING: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return PropertyList(std::string(text ? text : "", text ? length : 0));
+            // The writer ends a string at its first NUL, so the reader does too: what is read is
+            // what would be written back.
+            std::string string(text ? text : "", text ? ::strnlen(text, length) : 0);
+            if (!unicode::isValidUtf8(string))
+                return fail(PropertyListError::malformed);
+            return PropertyList(std::move(string));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;
@@ -59,9 +68,12 @@ struct Reader {
             return PropertyList(bytes ? PropertyList::Data(begin, begin + length) : PropertyList::Data{});
         }
         case PLIST_DATE: {
+            // Whole seconds, as the XML form carries them: the library gives the part below a second
+            // without its sign for dates before the reference date, so a date read with it would
+            // move at every write.
             std::int32_t seconds = 0, microseconds = 0;
             plist_get_date_val(node, &seconds, &microseconds);
-            return PropertyList(PropertyList::Date{seconds + microseconds / 1e6});
+            return PropertyList(PropertyList::Date{static_cast<double>(seconds)});
         }
         case PLIST_ARRAY:
             return array(node, depth);
@@ -72,7 +84,7 @@ struct Reader {
         }
     }
 
-    PropertyList array(plist_t node, int depth) {
+    PropertyList array(plist_t node, std::size_t depth) {
         PropertyList::Array items;
         std::uint32_t count = plist_array_get_size(node);
         items.reserve(count);
@@ -81,7 +93,7 @@ struct Reader {
         return PropertyList(std::move(items));
     }
 
-    PropertyList dictionary(plist_t node, int depth) {
+    PropertyList dictionary(plist_t node, std::size_t depth) {
         PropertyList::Dictionary entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
@@ -95,6 +107,10 @@ struct Reader {
             }
             std::string name = key ? key : "";
             std::free(key);
+            if (!unicode::isValidUtf8(name)) {
+                fail(PropertyListError::malformed);
+                break;
+            }
             entries.insert_or_assign(std::move(name), value(item, depth + 1));
         }
         std::free(iter);
@@ -158,6 +174,8 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::span<cons
         return std::unexpected(PropertyListError::tooLarge);
     if (bytes.empty())
         return std::unexpected(PropertyListError::malformed);
+    if (auto refused = PropertyListShape::check(bytes))
+        return std::unexpected(*refused);
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
                       &root);

@@ -14,9 +14,11 @@ namespace brelin {
 
 // Why bytes could not be read as a property list.
 enum class PropertyListError {
-    malformed,       // neither an XML nor a binary property list
+    malformed,       // neither an XML nor a binary property list, or text in it that is not UTF-8
     unsupportedKind, // a value kind this program does not carry (such as a UID)
     tooLarge,        // more bytes than the property-list reader takes
+    tooDeep,         // values nested deeper than any settings file nests them
+    tooManyValues,   // more values than any settings file holds (counting each reference to a shared one)
 };
 
 // A property-list value: what the settings store keeps and the backup file carries.

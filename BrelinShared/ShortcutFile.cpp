@@ -214,6 +214,11 @@ std::string serialize(const std::vector<Shortcut>& shortcuts) {
 }
 
 std::optional<std::string> text(std::string_view bytes) {
+    // UTF-32 marks begin like UTF-16 ones (FF FE 00 00) or hold NULs (00 00 FE FF); such files
+    // would otherwise read as UTF-16 keys full of NULs.
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv))
+        return std::nullopt;
     if (bytes.starts_with("\xFF\xFE"))
         return unicode::fromUtf16(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF"))

@@ -23,7 +23,8 @@ namespace brelin::ShortcutFile {
 std::string serialize(const std::vector<Shortcut>& shortcuts);
 
 // The text of a file's bytes: UTF-16 in the byte order of a leading FF FE or FE FF mark, otherwise
-// UTF-8 (a leading UTF-8 mark is dropped); no value when the bytes do not decode.
+// UTF-8 (a leading UTF-8 mark is dropped); no value when the bytes do not decode, or when they begin
+// with a UTF-32 mark (FF FE 00 00 or 00 00 FE FF).
 std::optional<std::string> text(std::string_view bytes);
 
 // The shortcuts read from the text, in file order, each with a fresh identifier. Lines that do not

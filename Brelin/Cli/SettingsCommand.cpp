@@ -1,6 +1,7 @@
 #include "Brelin/Cli/Commands.h"
 #include "Brelin/Cli/SettingValueText.h"
 
+#include "BrelinShared/FileContents.h"
 #include "BrelinShared/Preferences.h"
 #include "BrelinShared/ShortcutFile.h"
 
@@ -9,9 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,19 +38,6 @@ std::optional<Key> knownKey(const std::string& name) {
         std::cerr << "brelin settings: unknown key \"" << name
                   << "\"; `brelin settings list` shows them all\n";
     return key;
-}
-
-std::expected<std::string, std::string> readFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return std::unexpected(std::strerror(EISDIR));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::unexpected(std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::unexpected(std::strerror(errno));
-    return bytes;
 }
 
 // Writes beside the target and renames, so an existing file is replaced whole or not at all.
@@ -122,9 +108,9 @@ std::expected<std::string, std::string> valueText(const std::string& given) {
         return withoutFinalLineBreak(std::move(text));
     }
     if (given.starts_with('@')) {
-        auto text = readFile(given.substr(1));
+        auto text = readFileContents(given.substr(1));
         if (!text)
-            return std::unexpected("cannot read " + given.substr(1) + ": " + text.error());
+            return std::unexpected("cannot read " + given.substr(1) + ": " + text.error().description());
         return withoutFinalLineBreak(std::move(*text));
     }
     return given;
@@ -173,18 +159,18 @@ int backup(const SettingsOptions& options) {
 }
 
 int restore(const SettingsOptions& options) {
-    auto bytes = readFile(options.file);
+    auto bytes = readFileContents(options.file);
     if (!bytes)
-        return fail("Không khôi phục được", bytes.error());
+        return fail("Không khôi phục được", bytes.error().description());
     if (auto restored = Preferences::shared().restoreBackup(byteSpan(*bytes)); !restored)
         return fail("Không khôi phục được", message(restored.error()));
     return exitSuccess;
 }
 
 int importShortcuts(const SettingsOptions& options) {
-    auto bytes = readFile(options.file);
+    auto bytes = readFileContents(options.file);
     if (!bytes)
-        return fail("Không đọc được tệp", bytes.error());
+        return fail("Không đọc được tệp", bytes.error().description());
     std::optional<std::string> text = ShortcutFile::text(*bytes);
     if (!text)
         return fail("Không đọc được tệp", "Tệp cần là văn bản UTF-8 hoặc UTF-16.");

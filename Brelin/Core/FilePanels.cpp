@@ -1,11 +1,12 @@
 #include "Brelin/Core/FilePanels.h"
 
+#include "BrelinShared/FileContents.h"
+
 #include <cerrno>
 #include <cstring>
 #include <expected>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace brelin::FilePanels {
@@ -45,19 +46,6 @@ std::expected<void, std::string> writeAtomically(const std::filesystem::path& pa
     return {};
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> readWhole(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return std::unexpected(describe(EISDIR));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::unexpected(describe(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::unexpected(describe(EIO));
-    return bytes;
-}
-
 } // namespace
 
 void save(Dialogs& dialogs, std::span<const std::uint8_t> data, const std::string& suggestedName,
@@ -73,12 +61,12 @@ std::optional<std::vector<std::uint8_t>> open(Dialogs& dialogs, const std::vecto
     std::optional<std::filesystem::path> path = dialogs.runOpenPanel(OpenPanel{types, false});
     if (!path)
         return std::nullopt;
-    auto bytes = readWhole(*path);
-    if (!bytes) {
-        dialogs.runAlert(Alert{"Không đọc được tệp", bytes.error(), {}});
+    auto contents = readFileContents(*path);
+    if (!contents) {
+        dialogs.runAlert(Alert{"Không đọc được tệp", contents.error().description(), {}});
         return std::nullopt;
     }
-    return std::move(*bytes);
+    return std::vector<std::uint8_t>(contents->begin(), contents->end());
 }
 
 } // namespace brelin::FilePanels

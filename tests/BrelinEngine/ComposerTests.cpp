@@ -280,3 +280,42 @@ TEST(Composer, Transliterate) {
     EXPECT_EQ(Composer::transliterate("", Configuration::standard()), "");
     EXPECT_EQ(Composer::transliterate("ddaau ddos? 2 lần", Configuration::standard()), "đâu đó? 2 lần");
 }
+
+// A word longer than any syllable stops composing: it comes out as its keys, and no later key acts.
+TEST(Composer, AWordLongerThanAnySyllableComesOutAsItsKeys) {
+    auto noSpelling = configuration([](Configuration& c) { c.checksSpelling = false; });
+    const std::string longest = "dda" + std::string(Composer::longestComposedWord - 2, 'b');
+    const std::string tooLong = longest + "b";
+    const std::string tail = "aawsj";
+    EXPECT_EQ(Composer::transliterate(longest, noSpelling), "đa" + longest.substr(3));
+    EXPECT_EQ(Composer::transliterate(tooLong, noSpelling), tooLong);
+    EXPECT_EQ(Composer::transliterate(tooLong + tail + " vieetj", noSpelling), tooLong + tail + " việt");
+    EXPECT_EQ(Composer::transliterate(tooLong + tail + "6", vni()), tooLong + tail + "6");
+
+    Composer composer(noSpelling);
+    for (char key : tooLong + tail)
+        composer.type(std::string(1, key));
+    EXPECT_TRUE(composer.isPlain());
+    EXPECT_EQ(composer.text(), tooLong + tail);
+    EXPECT_EQ(composer.typedKeys(), tooLong + tail);
+    composer.deleteBackward();
+    EXPECT_EQ(composer.text(), tooLong + "aaws");
+    EXPECT_EQ(composer.typedKeys(), std::nullopt);
+    EXPECT_EQ(composer.type("w"), TypingResult::composing());
+    EXPECT_EQ(composer.commit(), tooLong + "aawsw");
+    EXPECT_TRUE(composer.isEmpty());
+    EXPECT_FALSE(composer.isPlain());
+}
+
+// After a deletion inside the word there are no typed keys: the word keeps what it showed.
+TEST(Composer, AWordWithoutTypedKeysKeepsItsTextWhenItBecomesPlain) {
+    Composer composer(Configuration::standard());
+    for (char key : std::string("vieett"))
+        composer.type(std::string(1, key));
+    composer.deleteBackward();
+    std::string consonants(Composer::longestComposedWord, 'n');
+    for (char key : consonants)
+        composer.type(std::string(1, key));
+    EXPECT_TRUE(composer.isPlain());
+    EXPECT_EQ(composer.commit(), "viêt" + consonants);
+}

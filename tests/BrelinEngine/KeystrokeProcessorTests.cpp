@@ -194,3 +194,29 @@ TEST(KeystrokeProcessor, ANewConfigurationRedrawsTheOpenWordOnTheNextKey) {
     EXPECT_EQ(processor.shown(), "hòa");
     run(processor, {{"f", swallow(2, "oaf")}});
 }
+
+// Once a word outgrows every syllable its keys show as typed: one edit turns the word back into its
+// keys, then every key, delete-backward and Escape passes untouched.
+TEST(KeystrokeProcessor, AWordLongerThanAnySyllableShowsItsKeys) {
+    auto noSpelling = configuration([](Configuration& c) { c.checksSpelling = false; });
+    for (OutputEncoding encoding : {OutputEncoding::unicode, OutputEncoding::vniWindows}) {
+        KeystrokeProcessor processor(noSpelling);
+        processor.useEncoding(encoding);
+        std::string keys = "dda" + std::string(Composer::longestComposedWord - 2, 'b');
+        for (char key : keys)
+            processor.type(std::string(1, key));
+        keys += "b";
+        run(processor, {{"b", swallow(static_cast<int>(Composer::longestComposedWord), keys)},
+                        {"a", pass},
+                        {"a", pass},
+                        {"s", pass},
+                        {"{esc}", pass},
+                        {"{bs}", pass},
+                        {"{bs}", pass},
+                        {"j", pass},
+                        {"{esc}", pass}});
+        EXPECT_EQ(processor.shown(), keys + "aj");
+        run(processor, {{" ", pass}});
+        EXPECT_FALSE(processor.isComposing());
+    }
+}

@@ -49,6 +49,8 @@ inline std::string checkTypingStream(std::span<const uint8_t> stream, OutputEnco
                 text += key;
         }
         const std::string& shown = processor.shown();
+        if (shown != encode(processor.encoding(), processor.composer().text()))
+            return "what is shown is not the open word after key " + key;
         if (text.size() < shown.size() ||
             !unicode::canonicallyEqual(std::string_view(text).substr(text.size() - shown.size()), shown))
             return "the text does not end with what is shown after key " + key;

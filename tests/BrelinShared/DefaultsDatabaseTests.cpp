@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -376,14 +377,17 @@ std::int64_t counterIn(const std::filesystem::path& file) {
     return values && counter != values->end() && counter->second.integer() ? *counter->second.integer() : 0;
 }
 
-// A writer killed at any moment leaves the old file or the new one, never a torn one.
+// A writer killed at any moment leaves the old file or the new one, never a torn one. 60 rounds, or
+// BRELIN_KILL_ROUNDS (scripts/stress runs 1000).
 TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
+    const char* roundsText = std::getenv("BRELIN_KILL_ROUNDS");
+    const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 60;
     auto payloadFor = [](std::int64_t counter) {
         return PropertyList::Data(20000, static_cast<std::uint8_t>(counter % 251));
     };
     std::mt19937 random(20261216);
     std::int64_t last = 0;
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -426,7 +430,7 @@ TEST_F(DefaultsDatabaseTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             << "round " << round;
         last = counter;
     }
-    EXPECT_GE(last, 60);
+    EXPECT_GE(last, rounds);
 }
 
 } // namespace

@@ -2,8 +2,48 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace brelin {
 namespace {
+
+// A binary property list made of the given objects (object 0 is the top), with 4-byte offsets and
+// references.
+std::string binaryPropertyList(const std::vector<std::string>& objects) {
+    auto bigEndian = [](std::uint64_t value, int size) {
+        std::string out;
+        for (int i = size - 1; i >= 0; --i)
+            out += static_cast<char>(value >> (8 * i) & 0xFF);
+        return out;
+    };
+    std::string out = "bplist00", offsets;
+    for (const std::string& object : objects) {
+        offsets += bigEndian(out.size(), 4);
+        out += object;
+    }
+    std::uint64_t table = out.size();
+    out += offsets;
+    out += std::string(6, '\0') + '\x04' + '\x04';
+    return out + bigEndian(objects.size(), 8) + bigEndian(0, 8) + bigEndian(table, 8);
+}
+
+// An array object holding the objects of the given indexes.
+std::string arrayOf(std::initializer_list<std::uint32_t> items) {
+    std::string out(1, static_cast<char>(0xA0 | items.size()));
+    for (std::uint32_t item : items)
+        for (int i = 3; i >= 0; --i)
+            out += static_cast<char>(item >> (8 * i) & 0xFF);
+    return out;
+}
+
+std::string nestedXmlArrays(std::size_t depth, bool closed) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    for (std::size_t i = 0; i < depth; ++i)
+        out += "<array>";
+    for (std::size_t i = 0; closed && i < depth; ++i)
+        out += "</array>";
+    return out + (closed ? "</plist>" : "");
+}
 
 PropertyList everyKind() {
     return PropertyList(PropertyList::Dictionary{
@@ -56,6 +96,90 @@ TEST(PropertyList, ReadsXmlWrittenByHand) {
 TEST(PropertyList, RefusesWhatIsNoPropertyList) {
     for (std::string_view bytes : {"", "just some text", "<plist><dict><key>a</key>", "bplist00garbage"})
         EXPECT_FALSE(PropertyList::read(bytes).has_value()) << bytes;
+}
+
+// The library nests its calls as deep as the file does, and copies a shared object once per reference:
+// such files are refused before it reads them, at once.
+TEST(PropertyList, RefusesDeepNestingAndSharedBlowUpsBeforeReadingThem) {
+    std::vector<std::string> chain, doubling, cycle{arrayOf({0})};
+    for (std::uint32_t k = 0; k < 100'000; ++k)
+        chain.push_back(arrayOf({k + 1}));
+    chain.push_back("\x09");
+    for (std::uint32_t k = 0; k < 24; ++k)
+        doubling.push_back(arrayOf({k + 1, k + 1}));
+    doubling.push_back("\x09");
+    struct Case {
+        std::string name, bytes;
+        PropertyListError error;
+    };
+    const Case cases[] = {
+        {"200 000 unclosed XML arrays", nestedXmlArrays(200'000, false), PropertyListError::tooDeep},
+        {"300 nested XML arrays", nestedXmlArrays(300, true), PropertyListError::tooDeep},
+        {"a binary chain 100 000 deep", binaryPropertyList(chain), PropertyListError::tooDeep},
+        {"24 levels each referring twice to the next", binaryPropertyList(doubling),
+         PropertyListError::tooManyValues},
+        {"an array that holds itself", binaryPropertyList(cycle), PropertyListError::malformed},
+    };
+    for (const Case& c : cases) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PropertyList::read(c.bytes), std::unexpected(c.error)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+    }
+}
+
+TEST(PropertyList, ReadsNestingAndSharingWithinTheBounds) {
+    EXPECT_TRUE(PropertyList::read(nestedXmlArrays(200, true)).has_value());
+    std::vector<std::string> doubling;
+    for (std::uint32_t k = 0; k < 10; ++k)
+        doubling.push_back(arrayOf({k + 1, k + 1}));
+    doubling.push_back("\x09");
+    auto shared = PropertyList::read(binaryPropertyList(doubling));
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->array()->size(), 2u);
+
+    PropertyList deep = true;
+    for (int i = 0; i < 200; ++i)
+        deep = PropertyList(PropertyList::Array{deep});
+    EXPECT_EQ(PropertyList::read(deep.binary()), deep);
+    EXPECT_EQ(PropertyList::read(deep.xml()), deep);
+}
+
+// Strings are written up to their first NUL, so they are read that way: a value survives being
+// written back.
+TEST(PropertyList, AStringEndsAtItsFirstNul) {
+    auto read = PropertyList::read(binaryPropertyList({std::string("\x53"
+                                                                   "a\0b",
+                                                                   4)}));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, PropertyList("a"));
+    EXPECT_EQ(PropertyList::read(read->xml()), *read);
+}
+
+// The library aborts on a dictionary key holding a NUL: such a file is refused before it reads it.
+TEST(PropertyList, RefusesADictionaryKeyHoldingANul) {
+    std::string dictionary = "\xD1" + std::string("\0\0\0\x01\0\0\0\x02", 8);
+    auto read = PropertyList::read(binaryPropertyList({dictionary,
+                                                       std::string("\x53"
+                                                                   "a\0b",
+                                                                   4),
+                                                       "\x09"}));
+    EXPECT_EQ(read, std::unexpected(PropertyListError::malformed));
+}
+
+// Dates are read to the whole second, so that one read from a file is written back unchanged.
+TEST(PropertyList, ADateBeforeTheReferenceDateSurvivesBeingWrittenBack) {
+    std::string date = "\x33" + std::string("\xBF\xF8\0\0\0\0\0\0", 8); // -1.5 seconds
+    auto read = PropertyList::read(binaryPropertyList({date}));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, PropertyList(PropertyList::Date{-1}));
+    EXPECT_EQ(PropertyList::read(read->binary()), *read);
+    EXPECT_EQ(PropertyList::read(read->xml()), *read);
+}
+
+TEST(PropertyList, RefusesTextThatIsNotUtf8) {
+    for (std::string_view bytes :
+         {"<plist><string>\xFF</string></plist>", "<plist><dict><key>\xC0\xAF</key><true/></dict></plist>"})
+        EXPECT_EQ(PropertyList::read(bytes), std::unexpected(PropertyListError::malformed)) << bytes;
 }
 
 TEST(PropertyList, KindsAreDistinct) {

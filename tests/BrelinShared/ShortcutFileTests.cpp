@@ -177,12 +177,14 @@ TEST(ShortcutFile, DecodesUtf8AndUtf16ByTheirMarks) {
 
 TEST(ShortcutFile, GivesNoTextForBytesThatDoNotDecode) {
     for (const std::string& bytes : {
-             std::string("vn\tVi\xE1\xBB t\n"),          // truncated UTF-8 sequence
-             std::string("\xC0\xAF"),                    // overlong UTF-8
-             std::string("\xFF\xFEv\0n", 5),             // odd number of UTF-16 bytes
-             std::string("\xFF\xFE\x3D\xD8", 4),         // lead surrogate at the end
-             std::string("\xFE\xFF\xDE\x00\x00\x41", 6), // trail surrogate first
-             std::string("\xFF\xFE\x3D\xD8\x41\x00", 6), // lead surrogate before a letter
+             std::string("vn\tVi\xE1\xBB t\n"),                     // truncated UTF-8 sequence
+             std::string("\xC0\xAF"),                               // overlong UTF-8
+             std::string("\xFF\xFEv\0n", 5),                        // odd number of UTF-16 bytes
+             std::string("\xFF\xFE\x3D\xD8", 4),                    // lead surrogate at the end
+             std::string("\xFE\xFF\xDE\x00\x00\x41", 6),            // trail surrogate first
+             std::string("\xFF\xFE\x3D\xD8\x41\x00", 6),            // lead surrogate before a letter
+             std::string("\xFF\xFE\0\0v\0\0\0\t\0\0\0x\0\0\0", 16), // UTF-32 little-endian
+             std::string("\0\0\xFE\xFF\0\0\0v\0\0\0\t\0\0\0x", 16), // UTF-32 big-endian
          })
         EXPECT_FALSE(ShortcutFile::text(bytes));
     EXPECT_EQ(ShortcutFile::text(""), "");

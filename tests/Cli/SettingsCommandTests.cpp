@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace brelin {
 namespace {
@@ -154,6 +155,24 @@ TEST_F(SettingsCommand, AFailedRestoreSaysWhyAndChangesNothing) {
     EXPECT_EQ(settings({"restore", (folder / "missing.plist").string()}).status, 1);
 }
 
+// What cannot be a backup or a shortcut file is refused with a message, never an abort.
+TEST_F(SettingsCommand, RefusesFoldersAndEndlessFiles) {
+    ::mkdir((folder / "folder").c_str(), 0700);
+    const std::string isFolder = "Đây là một thư mục, không phải tệp.\n";
+    const std::string tooLarge = "Tệp lớn hơn 64 MB, quá lớn để là tệp của Brelin.\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"restore", (folder / "folder").string()}, "Không khôi phục được\n" + isFolder},
+        {{"import-shortcuts", (folder / "folder").string()}, "Không đọc được tệp\n" + isFolder},
+        {{"restore", "/dev/zero"}, "Không khôi phục được\n" + tooLarge},
+        {{"import-shortcuts", "/dev/zero"}, "Không đọc được tệp\n" + tooLarge},
+    };
+    for (const auto& [args, message] : cases) {
+        RunResult result = settings(args);
+        EXPECT_EQ(result.status, 1) << args[1];
+        EXPECT_EQ(result.err, message) << args[1];
+    }
+}
+
 TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
     ASSERT_EQ(settings({"set", "shortcuts",
                         R"([{"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Vietnam"},)"
@@ -178,6 +197,11 @@ TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
     RunResult latin1 = settings({"import-shortcuts", write("latin1.txt", "vn\tVi\xEAt\n").string()});
     EXPECT_EQ(latin1.status, 1);
     EXPECT_EQ(latin1.err, "Không đọc được tệp\nTệp cần là văn bản UTF-8 hoặc UTF-16.\n");
+    RunResult utf32 =
+        settings({"import-shortcuts",
+                  write("utf32.txt", std::string("\xFF\xFE\0\0v\0\0\0\t\0\0\0x\0\0\0", 16)).string()});
+    EXPECT_EQ(utf32.status, 1);
+    EXPECT_EQ(utf32.err, latin1.err);
     RunResult none = settings({"import-shortcuts", write("none.txt", "# only a comment\n\n").string()});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "Không tìm thấy gõ tắt nào\n"

@@ -1,0 +1,71 @@
+#include "BrelinShared/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace brelin {
+namespace {
+
+class FileContentsTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brelin-file-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path write(const std::string& name, std::string_view bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return folder / name;
+    }
+};
+
+TEST_F(FileContentsTest, ReadsAWholeFileUpToTheLimit) {
+    std::string bytes(200'000, 'x');
+    bytes += std::string("\0\xFF", 2);
+    EXPECT_EQ(readFileContents(write("whole", bytes)), bytes);
+    EXPECT_EQ(readFileContents(write("exact", "0123456789"), 10), "0123456789");
+    EXPECT_EQ(readFileContents(write("empty", "")), "");
+}
+
+TEST_F(FileContentsTest, RefusesFoldersMissingFilesAndTooMuch) {
+    ::mkfifo((folder / "fifo").c_str(), 0600);
+    struct Case {
+        std::filesystem::path path;
+        std::size_t limit;
+        FileReadError error;
+    };
+    const Case cases[] = {
+        {folder, fileContentsLimit, {FileReadError::Kind::folder, EISDIR, 0}},
+        {folder / "missing", fileContentsLimit, {FileReadError::Kind::unreadable, ENOENT, 0}},
+        {write("eleven", "01234567890"), 10, {FileReadError::Kind::tooLarge, EFBIG, 10}},
+        // A device that never ends is cut off at the limit, without waiting for its end.
+        {"/dev/zero", fileContentsLimit, {FileReadError::Kind::tooLarge, EFBIG, fileContentsLimit}},
+    };
+    for (const Case& c : cases) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(readFileContents(c.path, c.limit), std::unexpected(c.error)) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
+    }
+    // A FIFO nobody writes to reads as empty rather than hanging.
+    EXPECT_EQ(readFileContents(folder / "fifo"), "");
+}
+
+TEST_F(FileContentsTest, DescribesEachFailure) {
+    EXPECT_EQ((FileReadError{FileReadError::Kind::folder, EISDIR, 0}).description(),
+              "Đây là một thư mục, không phải tệp.");
+    EXPECT_EQ((FileReadError{FileReadError::Kind::tooLarge, EFBIG, fileContentsLimit}).description(),
+              "Tệp lớn hơn 64 MB, quá lớn để là tệp của Brelin.");
+    EXPECT_EQ((FileReadError{FileReadError::Kind::unreadable, ENOENT, 0}).description(),
+              std::strerror(ENOENT));
+}
+
+} // namespace
+} // namespace brelin

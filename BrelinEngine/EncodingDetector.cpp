@@ -39,18 +39,6 @@ bool isVietnameseCombiningMark(char32_t c) {
     }
 }
 
-// The bytes without a UTF-8 sequence cut short at their end.
-std::string_view withoutCutSequence(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
-    }
-    return bytes;
-}
-
 // True when the word, without the punctuation around it, is one plausible Vietnamese syllable.
 bool isPlausibleWord(std::string_view word) {
     while (!word.empty() && static_cast<unsigned char>(word.front()) < 0x80 &&
@@ -191,7 +179,8 @@ EncodingDetection detectByWords(std::string_view bytes, bool isAscii) {
 EncodingDetection detect(std::string_view bytes, bool isWhole) {
     bytes = bytes.substr(0, prefixSize);
     bool isAscii = unicode::isAscii(bytes);
-    if (!isAscii && unicode::isValidUtf8(isWhole ? bytes : withoutCutSequence(bytes))) {
+    if (!isAscii &&
+        unicode::isValidUtf8(isWhole ? bytes : bytes.substr(0, unicode::lengthWithoutCutSequence(bytes)))) {
         bool isDecomposed = false;
         for (std::size_t i = 0; i < bytes.size() && !isDecomposed;)
             isDecomposed = isVietnameseCombiningMark(unicode::nextScalar(bytes, i));

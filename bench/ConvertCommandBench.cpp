@@ -29,6 +29,7 @@ const fs::path& folder() {
         std::string pattern = (fs::temp_directory_path() / "brelin-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
+        std::atexit([] { fs::remove_all(folder()); });
         return fs::path(pattern);
     }();
     return path;

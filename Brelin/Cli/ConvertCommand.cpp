@@ -79,8 +79,10 @@ public:
     Conversion(TextEncoding target, bool keepsUnmappable, int out)
         : target_(target), keepsUnmappable_(keepsUnmappable), out_(out) {}
 
-    int run(int fd, const std::string& name, TextEncoding source, std::string prefix) {
+    // `wasDetected`: the source encoding was told from the start of the input, not named.
+    int run(int fd, const std::string& name, TextEncoding source, std::string prefix, bool wasDetected) {
         source_ = source;
+        wasDetected_ = wasDetected;
         PieceReader reader(fd, source, std::move(prefix));
         Place place{displayName(name)};
         std::string piece;
@@ -111,8 +113,9 @@ private:
         if (!isLegacy(source_)) {
             std::size_t bad = 0;
             if (!unicode::isValidUtf8(piece, &bad))
-                return fail(
-                    fmt::format("{}: not valid UTF-8 at byte {}", place.name, place.pieceOffset + bad));
+                return fail(fmt::format(
+                    "{}: not valid UTF-8 at byte {}{}", place.name, place.pieceOffset + bad,
+                    wasDetected_ ? " (its start read as Unicode; name the encoding with --from)" : ""));
         }
         std::string converted = decoded(piece);
         // Decoded text is composed already, which is all the Unicode target asks.
@@ -156,6 +159,7 @@ private:
     }
 
     TextEncoding source_ = TextEncoding::unicode, target_;
+    bool wasDetected_ = false;
     bool keepsUnmappable_;
     int out_;
 };
@@ -312,7 +316,8 @@ int convertAll(const ConvertOptions& options, int out) {
         else if (input->isRtf)
             status = convertRtf(*input, *source, target, fonts, out);
         else
-            status = conversion.run(input->fd, file, *source, std::move(input->start));
+            status =
+                conversion.run(input->fd, file, *source, std::move(input->start), options.from == "auto");
         closeInput(*input);
         if (status != exitSuccess)
             return status;

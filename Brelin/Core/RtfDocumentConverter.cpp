@@ -19,13 +19,12 @@ constexpr int symbolCharset = 2;
 constexpr int ansiCharset = 0;
 constexpr int vietnameseCharset = 163;
 
-// Destinations whose contents are not the document's running text: copied as they are.
+// Destinations whose contents are not text a reader sees as such (document information, styles,
+// tables of lists and revisions, field instructions, pictures and objects, generated list
+// numbers): copied as they are. Headers, footers, footnotes and comments are text, and converted.
 const std::unordered_set<std::string_view>& verbatimDestinations() {
     static const std::unordered_set<std::string_view> names{
-        "info",         "stylesheet", "pict",      "header",
-        "headerl",      "headerr",    "headerf",   "footer",
-        "footerl",      "footerr",    "footerf",   "footnote",
-        "annotation",   "atnid",      "atnauthor", "object",
+        "info",         "stylesheet", "pict",      "object",
         "objdata",      "fldinst",    "listtable", "listoverridetable",
         "revtbl",       "filetbl",    "xe",        "tc",
         "txe",          "bkmkstart",  "bkmkend",   "nonshppict",
@@ -33,7 +32,8 @@ const std::unordered_set<std::string_view>& verbatimDestinations() {
         "latentstyles", "datastore",  "rsidtbl",   "generator",
         "userprops",    "docvar",     "template",  "colortbl",
         "listtext",     "pntext",     "pntxta",    "pntxtb",
-        "mmathPr",      "pgdsctbl",   "xmlnstbl",
+        "mmathPr",      "pgdsctbl",   "xmlnstbl",  "atnid",
+        "atnauthor",
     };
     return names;
 }

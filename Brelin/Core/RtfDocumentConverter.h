@@ -11,8 +11,8 @@ namespace brelin::RtfDocumentConverter {
 
 // Converts the text of an RTF document from one encoding to another and leaves everything else as it
 // was written: groups, control words, paragraph and section formatting, tables, lists, pictures,
-// fields, headers, style sheets, document information and every destination this code does not
-// know are copied byte for byte. Each stretch of text between two control words or group marks
+// field instructions, style sheets, document information and every ignorable destination are
+// copied byte for byte. Each stretch of text between two control words or group marks
 // (which is where a run's formatting can change) is converted on its own; fonts named in the font
 // table are replaced through `fonts`, and text in a font that draws capitals only is upper-cased.
 // Text in symbol fonts (character set 2) is not touched.

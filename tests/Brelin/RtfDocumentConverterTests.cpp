@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Destinations that are not running text, and binary data, are copied byte for byte.
         Case{"verbatim", "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}a\\'f9}", vniWindows, unicode,
              "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}\\u225?}"},
+        // Headers, footers and footnotes are text.
+        Case{"header", "{\\rtf1{\\header a\\'f9}{\\footnote\\'d1}}", vniWindows, unicode,
+             "{\\rtf1{\\header \\u225?}{\\footnote\\u272?}}"},
         // Font names are replaced; text in TCVN3's capitals-only fonts is upper-cased; symbol text stays.
         Case{"fonts",
              "{\\rtf1{\\fonttbl{\\f0 .VnTimeH;}{\\f1\\fcharset2 Symbol;}}\\f0 ti\\'d5ng {\\f1\\'b8}}", tcvn3,

@@ -15,6 +15,7 @@ namespace brelin::RtfDocumentConverter {
 namespace {
 
 constexpr std::size_t maximumDepth = 1024;
+constexpr int maximumFallback = 8;
 constexpr int symbolCharset = 2;
 constexpr int ansiCharset = 0;
 constexpr int vietnameseCharset = 163;
@@ -393,10 +394,18 @@ private:
         }
     }
 
+    // A \uN with as many '?' as the group's \ucN asks to be skipped; a count beyond any real
+    // document's is given its own group with \uc1, so that the output stays small.
     void putUnit(char16_t unit) {
-        put("\\u" + std::to_string(static_cast<std::int16_t>(unit)));
+        std::string code = "\\u" + std::to_string(static_cast<std::int16_t>(unit));
         int count = group().fallbackCount;
-        out_ += count > 0 ? std::string(static_cast<std::size_t>(count), '?') : std::string(" ");
+        if (count > maximumFallback) {
+            put("{\\uc1" + code + "?}");
+            return;
+        }
+        put(code);
+        if (mode_ == Mode::convert)
+            out_ += count > 0 ? std::string(static_cast<std::size_t>(count), '?') : std::string(" ");
     }
 
     // Text after a control word copied without its delimiting space gets one where it would

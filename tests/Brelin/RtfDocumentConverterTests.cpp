@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         // \uN with its fallback, under \uc0 and \uc2; the converter writes the fallbacks it needs.
         Case{"uc0", "{\\rtf1\\uc0 a\\u769 b}", unicodeDecomposed, unicode, "{\\rtf1\\uc0 \\u225 b}"},
         Case{"uc2", "{\\rtf1\\uc2 \\u7879??x}", unicode, viqr, "{\\rtf1\\uc2 e^.x}"},
+        Case{"huge uc", "{\\rtf1\\uc2000000000 \\'e9}", unicode, unicode,
+             "{\\rtf1\\uc2000000000 {\\uc1\\u233?}}"},
         // Destinations that are not running text, and binary data, are copied byte for byte.
         Case{"verbatim", "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}a\\'f9}", vniWindows, unicode,
              "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}\\u225?}"},

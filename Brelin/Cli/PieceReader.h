@@ -24,7 +24,8 @@ public:
     // encoding); they come first. The sizes are the program's unless a test makes them small.
     PieceReader(int fd, TextEncoding source, std::string start = {},
                 std::size_t longestPiece = defaultLongestPiece, std::size_t readSize = defaultReadSize)
-        : fd_(fd), source_(source), longestPiece_(longestPiece), readSize_(readSize), buffer_(std::move(start)) {}
+        : fd_(fd), source_(source), longestPiece_(longestPiece), readSize_(readSize),
+          buffer_(std::move(start)) {}
 
     // Fills `piece` with the next piece and returns true, or returns false at the end of the input;
     // an unreadable input gives the errno value.

@@ -188,26 +188,29 @@ TEST_F(ConvertCommand, PiecesJoinIntoTheWholeConversion) {
 }
 
 TEST_F(ConvertCommand, FriendlyNamesInAnyCase) {
-    const std::pair<std::string, std::string> names[] = {
-        {"VNI", "vniWindows"},
-        {"vni", "vniWindows"},
-        {"TCVN", "tcvn3"},
-        {"abc", "tcvn3"},
-        {"ABC", "tcvn3"},
-        {"utf8", "unicode"},
-        {"UTF-8", "unicode"},
-        {"nfd", "unicodeDecomposed"},
-        {"NFD", "unicodeDecomposed"},
-        {"VIQR", "viqr"},
-        {"VniWindows", "vniWindows"},
+    using brelin::TextEncoding;
+    const std::pair<std::string, TextEncoding> names[] = {
+        {"VNI", TextEncoding::vniWindows},
+        {"vni", TextEncoding::vniWindows},
+        {"TCVN", TextEncoding::tcvn3},
+        {"abc", TextEncoding::tcvn3},
+        {"ABC", TextEncoding::tcvn3},
+        {"utf8", TextEncoding::unicode},
+        {"UTF-8", TextEncoding::unicode},
+        {"nfd", TextEncoding::unicodeDecomposed},
+        {"NFD", TextEncoding::unicodeDecomposed},
+        {"VIQR", TextEncoding::viqr},
+        {"VniWindows", TextEncoding::vniWindows},
     };
     const std::string text = "Đường Việt\n";
-    for (const auto& [alias, name] : names) {
-        auto viaAlias = runBrelin({"convert", "--from", "unicode", "--to", alias}, text);
-        auto viaName = runBrelin({"convert", "--from", "unicode", "--to", name}, text);
-        EXPECT_EQ(viaAlias.status, 0) << alias << ": " << viaAlias.err;
-        EXPECT_EQ(viaAlias.out, viaName.out) << alias;
-        auto back = runBrelin({"convert", "--from", alias}, viaName.out);
+    for (const auto& [alias, encoding] : names) {
+        std::string expected = brelin::TextConverter::convert(text, TextEncoding::unicode, encoding);
+        if (encoding == TextEncoding::vniWindows || encoding == TextEncoding::tcvn3)
+            expected = brelin::unicode::toLatin1(expected);
+        auto to = runBrelin({"convert", "--from", "unicode", "--to", alias}, text);
+        EXPECT_EQ(to.status, 0) << alias << ": " << to.err;
+        EXPECT_EQ(to.out, expected) << alias;
+        auto back = runBrelin({"convert", "--from", alias}, expected);
         EXPECT_EQ(back.out, text) << alias;
     }
     auto help = runBrelin({"convert", "--help"});

@@ -149,6 +149,17 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+std::size_t lengthWithoutCutSequence(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset) {
     std::size_t i = 0;
     while (i < bytes.size()) {

@@ -62,6 +62,9 @@ bool isAscii(std::string_view text);
 // True when the bytes are well-formed UTF-8; otherwise `errorOffset` (if given) receives the offset
 // of the first byte that is not.
 bool isValidUtf8(std::string_view bytes, std::size_t* errorOffset = nullptr);
+// The length of the bytes without a UTF-8 sequence cut short at their end (as a read of a part of
+// a file may leave it).
+std::size_t lengthWithoutCutSequence(std::string_view bytes);
 // The UTF-8 of UTF-16 code units read from `bytes` in the given byte order; no value for an odd
 // number of bytes or an unpaired surrogate.
 std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian);

@@ -1,6 +1,10 @@
 #include "Brelin/Cli/Commands.h"
+#include "Brelin/Cli/EncodingName.h"
 #include "Brelin/Cli/OutputFile.h"
 #include "Brelin/Cli/PieceReader.h"
+#include "Brelin/Core/FontMap.h"
+#include "Brelin/Core/RtfDocumentConverter.h"
+#include "BrelinEngine/EncodingDetector.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 
@@ -20,21 +24,19 @@ namespace brelin::cli {
 
 namespace {
 
+enum class Format { automatic, text, rtf };
+
 struct ConvertOptions {
-    std::string from, to, output;
+    std::string from = "auto", to = "unicode", output, format = "auto";
     bool keepsUnmappable = false;
+    bool detectsOnly = false;
+    bool mapsFonts = true;
+    std::vector<std::string> fontMappings; // FROM=TO
     std::vector<std::string> files;
 };
 
 bool isLegacy(TextEncoding encoding) {
     return encoding == TextEncoding::vniWindows || encoding == TextEncoding::tcvn3;
-}
-
-std::string encodingNames() {
-    std::string names;
-    for (TextEncoding e : allCases<TextEncoding>())
-        names += (names.empty() ? "" : ", ") + std::string(rawValue(e));
-    return names;
 }
 
 int fail(const std::string& message) {
@@ -59,20 +61,37 @@ struct Place {
     std::string name;
     std::uint64_t pieceOffset = 0; // byte offset of the piece in its input
     std::uint64_t pieceLine = 1;   // line number at which the piece starts
+    std::uint64_t pieceColumn = 1; // column at which the piece starts, within its line
 };
+
+// The number of characters of the text after its last line end.
+std::uint64_t charactersAfterLastLine(std::string_view text) {
+    std::size_t lineEnd = text.rfind('\n');
+    std::uint64_t count = 0;
+    unicode::forEachCharacter(text.substr(lineEnd == std::string_view::npos ? 0 : lineEnd + 1),
+                              [&](const unicode::Character&) { ++count; });
+    return count;
+}
 
 // Converts one input piece by piece and writes the result to `out`.
 class Conversion {
 public:
-    Conversion(TextEncoding source, TextEncoding target, bool keepsUnmappable, int out)
-        : source_(source), target_(target), keepsUnmappable_(keepsUnmappable), out_(out) {}
+    Conversion(TextEncoding target, bool keepsUnmappable, int out)
+        : target_(target), keepsUnmappable_(keepsUnmappable), out_(out) {}
 
-    int run(int fd, const std::string& name) {
-        PieceReader reader(fd, !isLegacy(source_));
+    // `wasDetected`: the source encoding was told from the start of the input, not named.
+    int run(int fd, const std::string& name, TextEncoding source, std::string prefix, bool wasDetected) {
+        source_ = source;
+        wasDetected_ = wasDetected;
+        PieceReader reader(fd, source, std::move(prefix));
         Place place{displayName(name)};
         std::string piece;
         for (;;) {
             std::expected<bool, int> more = reader.next(piece);
+            if (!more && more.error() == EFBIG)
+                return fail(fmt::format("{}: a line of more than {} MiB has no place where it can be cut "
+                                        "without changing its conversion",
+                                        place.name, 16 * (PieceReader::defaultLongestPiece >> 20)));
             if (!more)
                 return fail(fmt::format("cannot read {}: {}", place.name, std::strerror(more.error())));
             if (!*more)
@@ -81,6 +100,11 @@ public:
             if (int status = convertPiece(piece, place); status != exitSuccess)
                 return status;
             place.pieceLine += static_cast<std::uint64_t>(std::ranges::count(piece, '\n'));
+            // A piece ends at a line end, or is a part of a long line that holds none.
+            if (piece.ends_with('\n'))
+                place.pieceColumn = 1;
+            else
+                place.pieceColumn += charactersAfterLastLine(decoded(piece));
         }
     }
 
@@ -89,8 +113,9 @@ private:
         if (!isLegacy(source_)) {
             std::size_t bad = 0;
             if (!unicode::isValidUtf8(piece, &bad))
-                return fail(
-                    fmt::format("{}: not valid UTF-8 at byte {}", place.name, place.pieceOffset + bad));
+                return fail(fmt::format(
+                    "{}: not valid UTF-8 at byte {}{}", place.name, place.pieceOffset + bad,
+                    wasDetected_ ? " (its start read as Unicode; name the encoding with --from)" : ""));
         }
         std::string converted = decoded(piece);
         // Decoded text is composed already, which is all the Unicode target asks.
@@ -115,7 +140,7 @@ private:
     // column in the text read as Unicode.
     int reportUnmappable(const std::string& piece, const Place& place) const {
         std::string text = decoded(piece);
-        std::uint64_t line = place.pieceLine, column = 1;
+        std::uint64_t line = place.pieceLine, column = place.pieceColumn;
         std::optional<std::string> character;
         unicode::forEachCharacter(text, [&](const unicode::Character& c) {
             if (character)
@@ -133,7 +158,8 @@ private:
                                 scalarCodes(character.value_or("")), rawValue(target_)));
     }
 
-    TextEncoding source_, target_;
+    TextEncoding source_ = TextEncoding::unicode, target_;
+    bool wasDetected_ = false;
     bool keepsUnmappable_;
     int out_;
 };
@@ -152,21 +178,179 @@ std::expected<int, int> openInput(const std::string& file) {
     return fd;
 }
 
+// Reads up to `size` bytes (all of them when `size` is 0); sets `atEnd` when the input ended.
+std::expected<std::string, int> readUpTo(int fd, std::size_t size, bool& atEnd) {
+    std::string data;
+    atEnd = false;
+    constexpr std::size_t chunk = std::size_t{1} << 20;
+    while (size == 0 || data.size() < size) {
+        std::size_t want = size == 0 ? chunk : std::min(chunk, size - data.size());
+        std::size_t filled = data.size();
+        data.resize(filled + want);
+        ssize_t count = read(fd, data.data() + filled, want);
+        if (count < 0 && errno == EINTR) {
+            data.resize(filled);
+            continue;
+        }
+        if (count < 0)
+            return std::unexpected(errno);
+        data.resize(filled + static_cast<std::size_t>(count));
+        if (count == 0) {
+            atEnd = true;
+            break;
+        }
+    }
+    return data;
+}
+
+bool isRtf(std::string_view data) {
+    return data.starts_with("{\\rtf");
+}
+
+std::string percent(double share) {
+    return fmt::format("{}%", static_cast<int>(share * 100 + 0.5));
+}
+
+std::string scoresText(const EncodingDetection& detection) {
+    std::string text;
+    for (const EncodingScore& score : detection.scores)
+        text += fmt::format("{}{} {} of {} words", text.empty() ? "" : ", ", rawValue(score.encoding),
+                            score.plausibleWords, score.words);
+    return text;
+}
+
+// What one input turned out to be.
+struct Input {
+    std::string name;
+    int fd = -1;
+    bool isRtf = false;
+    std::string start; // the bytes read so far; for RTF the whole document
+    bool isWhole = false;
+    std::optional<EncodingDetection> detection;
+};
+
+std::expected<Input, int> openAndLook(const std::string& file, Format format, bool needsDetection) {
+    std::expected<int, int> fd = openInput(file);
+    if (!fd)
+        return std::unexpected(fd.error());
+    Input input;
+    input.name = file;
+    input.fd = *fd;
+    std::expected<std::string, int> start = readUpTo(*fd, EncodingDetector::prefixSize, input.isWhole);
+    if (!start)
+        return std::unexpected(start.error());
+    input.start = std::move(*start);
+    input.isRtf = format == Format::rtf || (format == Format::automatic && isRtf(input.start));
+    if (input.isRtf && !input.isWhole) {
+        std::expected<std::string, int> rest = readUpTo(*fd, 0, input.isWhole);
+        if (!rest)
+            return std::unexpected(rest.error());
+        input.start += *rest;
+    }
+    if (!needsDetection)
+        return input;
+    if (!input.isRtf) {
+        input.detection = EncodingDetector::detect(input.start, input.isWhole);
+    } else if (std::optional<std::string> text =
+                   RtfDocumentConverter::text(input.start, EncodingDetector::prefixSize)) {
+        // The text holds legacy bytes as U+0000–U+00FF; any character beyond is Unicode already.
+        input.detection = unicode::isLatin1(*text) ? EncodingDetector::detect(unicode::toLatin1(*text))
+                                                   : EncodingDetector::detect(*text);
+    }
+    return input;
+}
+
+void closeInput(const Input& input) {
+    if (input.fd >= 0 && input.fd != STDIN_FILENO)
+        close(input.fd);
+}
+
+FontMap fontMapFor(const ConvertOptions& options, TextEncoding target) {
+    FontMap map =
+        options.mapsFonts && target == TextEncoding::unicode ? FontMap::legacyToUnicode() : FontMap();
+    for (const std::string& mapping : options.fontMappings) {
+        std::size_t equals = mapping.find('=');
+        map.set(mapping.substr(0, equals), mapping.substr(equals + 1));
+    }
+    return map;
+}
+
+int convertRtf(const Input& input, TextEncoding source, TextEncoding target, const FontMap& fonts, int out) {
+    std::optional<std::string> converted = RtfDocumentConverter::convert(input.start, source, target, fonts);
+    if (!converted)
+        return fail(fmt::format("{}: not an RTF document that can be read (its groups do not balance)",
+                                displayName(input.name)));
+    if (auto written = writeAll(out, *converted); !written)
+        return fail(fmt::format("cannot write the output: {}", std::strerror(written.error())));
+    return exitSuccess;
+}
+
+// The source encoding of an input, or the failure when it cannot be told.
+std::expected<TextEncoding, int> sourceOf(const Input& input, const ConvertOptions& options) {
+    if (options.from != "auto")
+        return *encodingNamed(options.from);
+    const EncodingDetection& detection = *input.detection;
+    if (detection.isDecisive)
+        return detection.encoding;
+    return std::unexpected(fail(fmt::format("{}: cannot tell the encoding ({}); name it with --from",
+                                            displayName(input.name), scoresText(detection))));
+}
+
 int convertAll(const ConvertOptions& options, int out) {
-    TextEncoding source = *fromRawValue<TextEncoding>(options.from);
-    TextEncoding target = *fromRawValue<TextEncoding>(options.to);
-    Conversion conversion(source, target, options.keepsUnmappable, out);
+    TextEncoding target = *encodingNamed(options.to);
+    Format format = options.format == "rtf"    ? Format::rtf
+                    : options.format == "text" ? Format::text
+                                               : Format::automatic;
+    Conversion conversion(target, options.keepsUnmappable, out);
+    FontMap fonts = fontMapFor(options, target);
     for (const std::string& file : options.files) {
-        std::expected<int, int> fd = openInput(file);
-        if (!fd)
-            return fail(fmt::format("cannot read {}: {}", file, std::strerror(fd.error())));
-        int status = conversion.run(*fd, file);
-        if (*fd != STDIN_FILENO)
-            close(*fd);
+        std::expected<Input, int> input = openAndLook(file, format, options.from == "auto");
+        if (!input)
+            return fail(fmt::format("cannot read {}: {}", displayName(file), std::strerror(input.error())));
+        int status = exitFailure;
+        if (input->isRtf && options.files.size() > 1)
+            status = fail(fmt::format("{}: an RTF document is converted on its own, not with other files",
+                                      displayName(file)));
+        else if (std::expected<TextEncoding, int> source = sourceOf(*input, options); !source)
+            status = source.error();
+        else if (input->isRtf)
+            status = convertRtf(*input, *source, target, fonts, out);
+        else
+            status =
+                conversion.run(input->fd, file, *source, std::move(input->start), options.from == "auto");
+        closeInput(*input);
         if (status != exitSuccess)
             return status;
     }
     return exitSuccess;
+}
+
+// Prints the encoding of each input; fails when one of them cannot be told.
+int detectAll(const ConvertOptions& options) {
+    Format format = options.format == "rtf"    ? Format::rtf
+                    : options.format == "text" ? Format::text
+                                               : Format::automatic;
+    int status = exitSuccess;
+    for (const std::string& file : options.files) {
+        std::expected<Input, int> input = openAndLook(file, format, true);
+        if (!input)
+            return fail(fmt::format("cannot read {}: {}", displayName(file), std::strerror(input.error())));
+        closeInput(*input);
+        std::string kind = input->isRtf ? "RTF, " : "";
+        if (!input->detection) {
+            std::cout << fmt::format("{}: not an RTF document that can be read\n", displayName(file));
+            status = exitFailure;
+        } else if (input->detection->isDecisive) {
+            std::cout << fmt::format("{}: {}{} (confidence {})\n", displayName(file), kind,
+                                     rawValue(input->detection->encoding),
+                                     percent(input->detection->confidence));
+        } else {
+            std::cout << fmt::format("{}: {}undecided ({})\n", displayName(file), kind,
+                                     scoresText(*input->detection));
+            status = exitFailure;
+        }
+    }
+    return status;
 }
 
 int runConvert(ConvertOptions options) {
@@ -184,27 +368,43 @@ int runConvert(ConvertOptions options) {
         if (*fd != STDIN_FILENO)
             close(*fd);
     }
+    if (options.detectsOnly)
+        return detectAll(options);
     if (options.output.empty() || options.output == "-")
         return convertAll(options, STDOUT_FILENO);
 
     std::expected<OutputFile, int> output = OutputFile::create(options.output);
     if (!output)
-        return fail(fmt::format("cannot write {}: {}", options.output, std::strerror(output.error())));
+        return fail(
+            fmt::format("cannot write {}: {}", options.output, OutputFile::errorText(output.error())));
     if (int status = convertAll(options, output->fd()); status != exitSuccess)
         return status;
     if (auto committed = output->commit(); !committed)
-        return fail(fmt::format("cannot write {}: {}", options.output, std::strerror(committed.error())));
+        return fail(
+            fmt::format("cannot write {}: {}", options.output, OutputFile::errorText(committed.error())));
     return exitSuccess;
 }
 
-CLI::Validator encodingName() {
+CLI::Validator encodingName(bool allowsAuto) {
     return CLI::Validator(
-        [](std::string& name) -> std::string {
-            if (fromRawValue<TextEncoding>(name))
+        [allowsAuto](std::string& name) -> std::string {
+            if (encodingNamed(name) || (allowsAuto && name == "auto"))
                 return {};
-            return fmt::format("unknown encoding \"{}\"; the encodings are {}", name, encodingNames());
+            return fmt::format("unknown encoding \"{}\"; the encodings are {}{}", name, encodingNames(),
+                               allowsAuto ? ", and auto" : "");
         },
         "ENC");
+}
+
+CLI::Validator fontMapping() {
+    return CLI::Validator(
+        [](std::string& mapping) -> std::string {
+            std::size_t equals = mapping.find('=');
+            if (equals == 0 || equals == std::string::npos || equals + 1 == mapping.size())
+                return fmt::format("\"{}\" is not FROM=TO", mapping);
+            return {};
+        },
+        "FROM=TO");
 }
 
 } // namespace
@@ -212,17 +412,33 @@ CLI::Validator encodingName() {
 void addConvertCommand(CLI::App& app, int& status) {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* command = app.add_subcommand(
-        "convert", "Convert Vietnamese text between encodings. VNI Windows and TCVN3 are read and written "
-                   "as bytes, the others as UTF-8.");
-    command->add_option("--from", options->from, "Encoding of the input: " + encodingNames())
-        ->required()
-        ->check(encodingName());
-    command->add_option("--to", options->to, "Encoding of the output: " + encodingNames())
-        ->required()
-        ->check(encodingName());
+        "convert", "Convert Vietnamese text or RTF documents between encodings. VNI Windows and TCVN3 are "
+                   "read and written as bytes, the others as UTF-8. Encoding names: " +
+                       encodingNames() + "; case does not matter.");
+    command
+        ->add_option("--from", options->from,
+                     "Encoding of the input, or auto (the default) to detect it for each file from its "
+                     "first 256 KiB")
+        ->check(encodingName(true));
+    command->add_option("--to", options->to, "Encoding of the output (default unicode)")
+        ->check(encodingName(false));
     command->add_option("-o,--output", options->output,
-                        "Write to this file (replaced only when the whole conversion succeeds) instead "
-                        "of standard output");
+                        "Write to this file (replaced only when the whole conversion succeeds; a symbolic "
+                        "link is written through) instead of standard output");
+    command
+        ->add_option("--format", options->format,
+                     "text, rtf, or auto (the default): RTF for input that starts with {\\rtf. An RTF "
+                     "document is converted in place: only its text and font names change")
+        ->check(CLI::IsMember({"auto", "text", "rtf"}));
+    command
+        ->add_option("--font-map", options->fontMappings,
+                     "In RTF, replace font FROM by TO (repeatable); legacy VNI and TCVN3 fonts are "
+                     "replaced by Unicode ones by default when the output is unicode")
+        ->allow_extra_args(false)
+        ->check(fontMapping());
+    command->add_flag("!--no-font-map", options->mapsFonts, "Keep the font names of an RTF document");
+    command->add_flag("--detect", options->detectsOnly,
+                      "Print the detected encoding of each file and its confidence, without converting");
     command->add_flag("--keep-unmappable", options->keepsUnmappable,
                       "Write characters that a VNI Windows or TCVN3 output cannot hold as UTF-8 instead "
                       "of stopping with an error");

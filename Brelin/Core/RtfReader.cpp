@@ -40,7 +40,7 @@ struct GroupState {
 };
 
 struct Font {
-    std::string name;
+    FontName name; // shared by every run set in the font
     std::optional<int> codePage;
 };
 

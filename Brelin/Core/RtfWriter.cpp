@@ -2,21 +2,36 @@
 
 #include "BrelinEngine/Unicode.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brelin::RtfWriter {
 
 namespace {
 
-template <typename T> std::size_t indexOf(const std::vector<T>& values, const T& value) {
-    return static_cast<std::size_t>(std::find(values.begin(), values.end(), value) - values.begin());
-}
+// The distinct values of one kind in the order they first appear, each with its index, found by
+// hashing so that a document with very many fonts or colours is written in linear time.
+template <typename T, typename Key> class Table {
+public:
+    void add(const T& value, Key key) {
+        if (indexes_.try_emplace(key, values_.size()).second)
+            values_.push_back(value);
+    }
+    std::size_t indexOf(Key key) const { return indexes_.at(key); }
+    const std::vector<T>& values() const { return values_; }
 
-template <typename T> void addOnce(std::vector<T>& values, const T& value) {
-    if (indexOf(values, value) == values.size())
-        values.push_back(value);
+private:
+    std::vector<T> values_;
+    std::unordered_map<Key, std::size_t> indexes_;
+};
+
+using FontTable = Table<FontName, std::string_view>;
+using ColorTable = Table<TextColor, std::uint32_t>;
+
+std::uint32_t colorKey(const TextColor& c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
 // A 16-bit code unit as RTF wants it: a signed number, with '?' as the one fallback character.
@@ -70,11 +85,11 @@ void appendText(std::string& out, std::string_view text, bool inFontTable) {
     }
 }
 
-void appendFontTable(std::string& out, const std::vector<std::string>& fonts) {
+void appendFontTable(std::string& out, const std::vector<FontName>& fonts) {
     out += "{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         out += "{\\f" + std::to_string(i) + "\\fnil ";
-        appendText(out, fonts[i], true);
+        appendText(out, fonts[i].str(), true);
         out += ";}";
     }
     out += "}\n";
@@ -89,10 +104,10 @@ void appendColorTable(std::string& out, const std::vector<TextColor>& colors) {
 }
 
 // Colour 0 is the reader's default colour; the table's entries start at 1.
-void appendRun(std::string& out, const TextRun& run, const std::vector<std::string>& fonts,
-               const std::vector<TextColor>& colors) {
+void appendRun(std::string& out, const TextRun& run, const FontTable& fonts, const ColorTable& colors) {
     const TextAttributes& a = run.attributes;
-    out += "{\\f" + std::to_string(indexOf(fonts, a.fontName)) + "\\fs" + std::to_string(a.fontHalfPoints);
+    out +=
+        "{\\f" + std::to_string(fonts.indexOf(a.fontName.str())) + "\\fs" + std::to_string(a.fontHalfPoints);
     if (a.bold)
         out += "\\b";
     if (a.italic)
@@ -100,7 +115,7 @@ void appendRun(std::string& out, const TextRun& run, const std::vector<std::stri
     if (a.underline)
         out += "\\ul";
     if (a.color)
-        out += "\\cf" + std::to_string(indexOf(colors, *a.color) + 1);
+        out += "\\cf" + std::to_string(colors.indexOf(colorKey(*a.color)) + 1);
     out += ' ';
     appendText(out, run.text, false);
     out += "}";
@@ -109,16 +124,16 @@ void appendRun(std::string& out, const TextRun& run, const std::vector<std::stri
 } // namespace
 
 std::string write(const RichText& text) {
-    std::vector<std::string> fonts;
-    std::vector<TextColor> colors;
+    FontTable fonts;
+    ColorTable colors;
     for (const TextRun& run : text.runs) {
-        addOnce(fonts, run.attributes.fontName);
+        fonts.add(run.attributes.fontName, run.attributes.fontName.str());
         if (run.attributes.color)
-            addOnce(colors, *run.attributes.color);
+            colors.add(*run.attributes.color, colorKey(*run.attributes.color));
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
-    appendFontTable(out, fonts);
-    appendColorTable(out, colors);
+    appendFontTable(out, fonts.values());
+    appendColorTable(out, colors.values());
     out += "\\pard\\plain\n";
     for (const TextRun& run : text.runs)
         appendRun(out, run, fonts, colors);

@@ -140,5 +140,21 @@ TEST(RtfReader, SurvivesTruncatedEscapesAndHugeNumbers) {
     EXPECT_EQ(textOf(R"({\rtf1 \u-99999999999?x})"), "\uFFFDx");
 }
 
+// A long font name used by many runs is stored once, not once per run.
+TEST(RtfReader, RunsShareTheirFontName) {
+    std::string name(20000, 'N');
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0 " + name + ";}}";
+    for (int i = 0; i < 200; ++i)
+        rtf += i % 2 ? "{\\f0\\b x}" : "{\\f0 y}";
+    rtf += "}";
+    std::optional<RichText> text = RtfReader::read(rtf);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->runs.size(), 200u);
+    for (const TextRun& run : text->runs) {
+        EXPECT_EQ(run.attributes.fontName, name);
+        EXPECT_TRUE(run.attributes.fontName.sharesStorageWith(text->runs[0].attributes.fontName));
+    }
+}
+
 } // namespace
 } // namespace brelin

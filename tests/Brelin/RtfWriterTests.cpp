@@ -86,5 +86,19 @@ TEST(RtfWriter, EscapesTextAndSpellsMarksAsControlWords) {
     EXPECT_EQ(RtfReader::read(rtf)->string(), "{a}\\\nb\tc ệ😀");
 }
 
+// Many distinct fonts and colours each get their own entry, in the order of first use.
+TEST(RtfWriter, KeepsManyDistinctFontsAndColoursApart) {
+    RichText text;
+    for (int i = 0; i < 3000; ++i) {
+        TextAttributes a;
+        a.fontName = "Font " + std::to_string(i % 1500);
+        a.color = TextColor{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), 0};
+        text.append("x" + std::to_string(i), a);
+    }
+    std::string rtf = RtfWriter::write(text);
+    EXPECT_NE(rtf.find(R"({\f1499\fnil Font 1499;})"), std::string::npos);
+    EXPECT_EQ(RtfReader::read(rtf), text);
+}
+
 } // namespace
 } // namespace brelin

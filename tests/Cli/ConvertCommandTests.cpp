@@ -1,3 +1,4 @@
+#include "Brelin/Core/RtfReader.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 #include "tests/BrelinEngine/SampleText.h"
@@ -6,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using brelin::testing::runBrelin;
 namespace fs = std::filesystem;
@@ -146,15 +151,18 @@ TEST_F(ConvertCommand, MissingInputFailsBeforeAnythingIsWritten) {
 }
 
 TEST_F(ConvertCommand, BadOptionsAreUsageErrors) {
-    auto result = runBrelin({"convert", "--from", "VIQR", "--to", "unicode"}, "x");
+    auto result = runBrelin({"convert", "--from", "latin1", "--to", "unicode"}, "x");
     EXPECT_EQ(result.status, 2);
     for (std::string_view name : {"unicode", "unicodeDecomposed", "vniWindows", "tcvn3", "viqr"})
         EXPECT_TRUE(contains(result.err, name)) << result.err;
-    EXPECT_TRUE(contains(result.err, "VIQR")) << result.err;
+    EXPECT_TRUE(contains(result.err, "latin1")) << result.err;
 
-    result = runBrelin({"convert", "--from", "unicode"}, "x");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_TRUE(contains(result.err, "--to")) << result.err;
+    for (const auto& args : {std::vector<std::string>{"convert", "--format", "pdf"},
+                             std::vector<std::string>{"convert", "--font-map", "Arial"},
+                             std::vector<std::string>{"convert", "--to", "auto"}}) {
+        result = runBrelin(args, "x");
+        EXPECT_EQ(result.status, 2) << args[1];
+    }
 }
 
 // Large input is converted in pieces; the pieces must join into exactly the whole conversion, both
@@ -177,4 +185,183 @@ TEST_F(ConvertCommand, PiecesJoinIntoTheWholeConversion) {
             std::string expected = brelin::TextConverter::convert(*input, TextEncoding::unicode, c.target);
             EXPECT_TRUE(result.out == brelin::unicode::toLatin1(expected)) << c.to;
         }
+}
+
+TEST_F(ConvertCommand, FriendlyNamesInAnyCase) {
+    using brelin::TextEncoding;
+    const std::pair<std::string, TextEncoding> names[] = {
+        {"VNI", TextEncoding::vniWindows},
+        {"vni", TextEncoding::vniWindows},
+        {"TCVN", TextEncoding::tcvn3},
+        {"abc", TextEncoding::tcvn3},
+        {"ABC", TextEncoding::tcvn3},
+        {"utf8", TextEncoding::unicode},
+        {"UTF-8", TextEncoding::unicode},
+        {"nfd", TextEncoding::unicodeDecomposed},
+        {"NFD", TextEncoding::unicodeDecomposed},
+        {"VIQR", TextEncoding::viqr},
+        {"VniWindows", TextEncoding::vniWindows},
+    };
+    const std::string text = "Đường Việt\n";
+    for (const auto& [alias, encoding] : names) {
+        std::string expected = brelin::TextConverter::convert(text, TextEncoding::unicode, encoding);
+        if (encoding == TextEncoding::vniWindows || encoding == TextEncoding::tcvn3)
+            expected = brelin::unicode::toLatin1(expected);
+        auto to = runBrelin({"convert", "--from", "unicode", "--to", alias}, text);
+        EXPECT_EQ(to.status, 0) << alias << ": " << to.err;
+        EXPECT_EQ(to.out, expected) << alias;
+        auto back = runBrelin({"convert", "--from", alias}, expected);
+        EXPECT_EQ(back.out, text) << alias;
+    }
+    auto help = runBrelin({"convert", "--help"});
+    for (std::string_view alias : {"vni", "tcvn", "abc", "utf8", "utf-8", "nfd"})
+        EXPECT_TRUE(contains(help.out, alias)) << alias;
+}
+
+TEST_F(ConvertCommand, DetectsTheEncodingOfEachFile) {
+    using brelin::TextEncoding;
+    const std::string text =
+        "Tiếng Việt là ngôn ngữ của chúng tôi. Người dân ở mọi miền đều học chữ Quốc ngữ.\n";
+    std::vector<std::string> files;
+    for (TextEncoding e : brelin::allCases<TextEncoding>()) {
+        std::string bytes =
+            brelin::unicode::toLatin1(brelin::TextConverter::convert(text, TextEncoding::unicode, e));
+        if (e == TextEncoding::unicode || e == TextEncoding::unicodeDecomposed || e == TextEncoding::viqr)
+            bytes = brelin::TextConverter::convert(text, TextEncoding::unicode, e);
+        files.push_back(file(std::string(rawValue(e)) + ".txt", bytes));
+        std::string output = (folder / "new.txt").string();
+        auto result = runBrelin({"convert", "-o", output, files.back()});
+        EXPECT_EQ(result.status, 0) << rawValue(e) << ": " << result.err;
+        EXPECT_EQ(read(output), text) << rawValue(e);
+    }
+    auto detected = runBrelin({"convert", "--detect", files[0], files[2], files[3], files[4]});
+    EXPECT_EQ(detected.status, 0) << detected.err;
+    for (std::string_view line :
+         {"unicode.txt: unicode (confidence 100%)", "vniWindows.txt: vniWindows (confidence",
+          "tcvn3.txt: tcvn3 (confidence", "viqr.txt: viqr (confidence"})
+        EXPECT_TRUE(contains(detected.out, line)) << detected.out;
+}
+
+TEST_F(ConvertCommand, RefusesToGuessAndShowsTheScores) {
+    std::string french = file("french.txt", "Le caf\xE9 cr\xE8me \xE0 la fran\xE7"
+                                            "aise, tr\xE8s appr\xE9"
+                                            "ci\xE9.\n");
+    std::string output = (folder / "out.txt").string();
+    auto result = runBrelin({"convert", "-o", output, french});
+    EXPECT_EQ(result.status, 1);
+    for (std::string_view part :
+         {"cannot tell the encoding", "vniWindows 0 of", "tcvn3 0 of", "viqr 0 of", "--from"})
+        EXPECT_TRUE(contains(result.err, part)) << result.err;
+    EXPECT_FALSE(fs::exists(output));
+
+    result = runBrelin({"convert", "--detect", french});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.out, "undecided")) << result.out;
+
+    // Named, it converts.
+    result = runBrelin({"convert", "--from", "tcvn3", french});
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+// A VNI document as an old word processor saved it: styled runs in VNI fonts, paragraph formatting,
+// a picture, a symbol font.
+const std::string vniDocument =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 VNI-Times;}"
+    "{\\f1\\fswiss\\fcharset0 VNI-Helve;}{\\f2\\fnil\\fcharset2 Symbol;}}\n"
+    "{\\colortbl;\\red200\\green0\\blue0;}\n{\\*\\generator Writer 1.0;}\n"
+    "\\pard\\qc\\sb120\\f0\\fs28 {\\b Tie\\'e1ng} {\\i Vie\\'e4t}\\par\n"
+    "\\pard\\ql{\\f1\\ul\\cf1 \\'d1\\'f6\\'f4\\'f8ng}{\\f2\\'b7}\\par\n"
+    "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a}\\par\n}";
+
+TEST_F(ConvertCommand, ConvertsRtfDocumentsInPlace) {
+    std::string old = file("old.rtf", vniDocument);
+    std::string output = (folder / "new.rtf").string();
+    auto result = runBrelin({"convert", "-o", output, old});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string converted = read(output);
+    std::optional<brelin::RichText> text = brelin::RtfReader::read(converted);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(contains(text->string(), "Tiếng Việt\nĐường")) << text->string();
+    auto runWith = [&](std::string_view part) {
+        auto run = std::ranges::find_if(text->runs, [&](const brelin::TextRun& r) { return r.text == part; });
+        return run == text->runs.end() ? brelin::TextAttributes{} : run->attributes;
+    };
+    brelin::TextAttributes tieng = runWith("Tiếng"), duong = runWith("Đường");
+    EXPECT_TRUE(tieng.bold);
+    EXPECT_EQ(tieng.fontName, "Times New Roman");
+    EXPECT_EQ(tieng.fontHalfPoints, 28);
+    EXPECT_TRUE(runWith("Việt").italic);
+    EXPECT_TRUE(duong.underline);
+    EXPECT_EQ(duong.fontName, "Arial");
+    EXPECT_EQ(duong.color, (brelin::TextColor{200, 0, 0}));
+    // What the text reader does not model is kept as it was.
+    for (std::string_view kept : {"\\pard\\qc\\sb120", "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a}",
+                                  "{\\f2\\'b7}", "{\\*\\generator Writer 1.0;}", "Symbol;"})
+        EXPECT_TRUE(contains(converted, kept)) << kept;
+
+    // Font names stay, or change as asked.
+    result = runBrelin({"convert", "--no-font-map", old});
+    EXPECT_TRUE(contains(result.out, "VNI-Times;")) << result.out;
+    result = runBrelin({"convert", "--font-map", "vni-times=Tahoma", old});
+    EXPECT_TRUE(contains(result.out, "Tahoma;") && contains(result.out, "Arial;")) << result.out;
+
+    // Back to VNI, the text is the original bytes again.
+    result = runBrelin({"convert", "--to", "vni", "--font-map", "Times New Roman=VNI-Times", output});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(contains(result.out, "Tie\\'e1ng") && contains(result.out, "VNI-Times;")) << result.out;
+
+    result = runBrelin({"convert", "--detect", old});
+    EXPECT_TRUE(contains(result.out, "old.rtf: RTF, vniWindows")) << result.out;
+}
+
+TEST_F(ConvertCommand, ColumnsCountOverAWholeLongLine) {
+    // Longer than the longest piece the program converts at once, so it is cut.
+    std::string line((std::size_t{4} << 20) + 10, 'a');
+    auto result = runBrelin({"convert", "--from", "unicode", "--to", "tcvn3"}, "x\n" + line + "中\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.err, "line 2, column " + std::to_string(line.size() + 1))) << result.err;
+}
+
+TEST_F(ConvertCommand, WritesThroughASymbolicLinkAndRefusesWhatIsNotAFile) {
+    std::string target = file("target.txt", "old");
+    std::string link = (folder / "link.txt").string();
+    fs::create_symlink("target.txt", link);
+    auto result = runBrelin({"convert", "--from", "viqr", "-o", link}, "Vie^.t\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read(target), "Việt\n");
+
+    std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& output : {fifo, folder.string()}) {
+        result = runBrelin({"convert", "--from", "viqr", "-o", output}, "Vie^.t\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(contains(result.err, "not a regular file")) << result.err;
+    }
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(ConvertCommand, InterruptLeavesNoTemporaryFile) {
+    std::string output = (folder / "out.txt").string();
+    for (int signal : {SIGINT, SIGTERM}) {
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[1]);
+            execl(BRELIN_BINARY, BRELIN_BINARY, "convert", "--from", "viqr", "-o", output.c_str(), nullptr);
+            _exit(127);
+        }
+        close(input[0]);
+        std::string part(1 << 16, 'a');
+        ASSERT_EQ(write(input[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+        usleep(300'000);
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(input[1]);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(entries(), 0u) << "after signal " << signal;
+    }
 }

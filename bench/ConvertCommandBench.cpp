@@ -24,15 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A scratch folder for the generated files, removed with them when the program ends.
+struct Scratch {
+    fs::path path;
+    ~Scratch() { fs::remove_all(path); }
+};
+
 const fs::path& folder() {
-    static const fs::path path = [] {
+    static const Scratch scratch = [] {
         std::string pattern = (fs::temp_directory_path() / "brelin-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        std::atexit([] { fs::remove_all(folder()); });
-        return fs::path(pattern);
+        return Scratch{fs::path(pattern)};
     }();
-    return path;
+    return scratch.path;
 }
 
 void save(const fs::path& path, const std::string& bytes) {

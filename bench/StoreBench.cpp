@@ -327,7 +327,8 @@ void BM_CommandRestore(benchmark::State& state) {
 void BM_CommandImportShortcuts(benchmark::State& state) {
     int lines = static_cast<int>(state.range(0));
     Store scratch{std::filesystem::temp_directory_path() /
-                  ("brelin-bench-" + std::to_string(::getpid()) + "-import-" + std::to_string(lines))};
+                      ("brelin-bench-" + std::to_string(::getpid()) + "-import-" + std::to_string(lines)),
+                  {}};
     std::filesystem::create_directories(scratch.configHome);
     std::filesystem::path file = scratch.configHome / "go-tat.txt";
     {

@@ -103,8 +103,8 @@ Configuration EngineOptions::configuration(const Configuration& base) const {
     }
     if (!keptWords.empty()) {
         std::vector<VietnameseWordList::Entry> entries = c.keptWords.entries();
-        for (const auto& entry : VietnameseWordList(keptWords).entries())
-            entries.push_back(entry);
+        VietnameseWordList added(keptWords);
+        entries.insert(entries.end(), added.entries().begin(), added.entries().end());
         c.keptWords = VietnameseWordList::fromEntries(std::move(entries));
     }
     if (!literalWords.empty())

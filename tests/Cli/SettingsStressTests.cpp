@@ -1,6 +1,6 @@
 // Restores and shortcut imports by the brelin program, killed at random moments while another process
-// keeps writing the same settings file: the file must always read as a whole property list. How many
-// restores were found half-applied is reported as well.
+// keeps writing the same settings file: the file must always read as a whole property list, and a
+// restore is applied whole or not at all.
 //   BRELIN_STRESS_ROUNDS (default 10) sets the number of rounds; scripts/stress runs 1000.
 
 #include "BrelinShared/DefaultsDatabase.h"
@@ -159,6 +159,7 @@ TEST(SettingsStress, KilledRestoresAndImportsBesideAWriterLeaveAWholeFile) {
     RecordProperty("tornFiles", torn);
     RecordProperty("halfAppliedRestores", halfApplied);
     EXPECT_EQ(torn, 0);
+    EXPECT_EQ(halfApplied, 0);
     std::filesystem::remove_all(config);
 }
 

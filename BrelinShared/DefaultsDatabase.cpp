@@ -364,6 +364,18 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(std::string_vie
     return result;
 }
 
+void DefaultsDatabase::noticeExternalChanges() {
+    bool changed = false;
+    {
+        std::scoped_lock lock(mutex_);
+        PropertyList::Dictionary before = stored_;
+        refreshLocked();
+        changed = !(stored_ == before);
+    }
+    if (changed)
+        notify();
+}
+
 // The new contents go to a temporary file beside the old one, reach the disk, and then replace it
 // in one rename: whoever reads the file, even after a crash, finds the old or the new contents.
 std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {

@@ -85,6 +85,10 @@ public:
     std::expected<void, DefaultsWriteError> set(std::string_view key, PropertyList value);
     std::expected<void, DefaultsWriteError> remove(std::string_view key);
 
+    // Reads the file again if another process replaced it, and tells every handler, as a write here
+    // would, when that changed any stored value.
+    void noticeExternalChanges();
+
     // Registers a handler called after every change of this database, in registration order.
     [[nodiscard]] Observation observeChanges(Handler handler);
 

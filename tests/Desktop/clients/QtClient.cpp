@@ -1,0 +1,25 @@
+// A Qt 6 window with one text field, for the desktop tests.
+#include "ClientReport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+int main(int argc, char** argv) {
+    brelin::testclient::ClientOptions options = brelin::testclient::parseOptions(argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setDesktopFileName("org.brelin.TestQt");
+    QLineEdit field;
+    field.setWindowTitle("Brelin test Qt");
+    field.resize(600, 40);
+    field.move(0, 0);
+    if (options.password)
+        field.setEchoMode(QLineEdit::Password);
+    QObject::connect(&field, &QLineEdit::textChanged, [&options](const QString& text) {
+        brelin::testclient::report(options.reportFile, text.toStdString());
+    });
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    brelin::testclient::report(options.reportFile, "");
+    return application.exec();
+}

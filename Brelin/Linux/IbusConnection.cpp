@@ -48,6 +48,7 @@ bool IbusConnection::isReachable() const {
     return isServing_ && ibus_bus_is_connected(bus_);
 }
 
+// Whether an installed component file tells the daemon of the engine.
 bool IbusConnection::daemonKnowsEngine() const {
     const gchar* names[] = {IbusEngine::engineName, nullptr};
     IBusEngineDesc** found = ibus_bus_get_engines_by_names(bus_, names);
@@ -66,12 +67,18 @@ void IbusConnection::offerEngine() {
     ibus_factory_add_engine(factory_, IbusEngine::engineName, IbusEngine::type());
     // A daemon that knows the engine from an installed component file starts it through the
     // component's name; one that does not (a build tree, not installed) learns it from this process.
-    bool served = startedByDaemon_ || daemonKnowsEngine()
-                      ? ibus_bus_request_name(bus_, componentName, 0) != 0
-                      : ibus_bus_register_component(bus_, component()) != FALSE;
-    isServing_ = served;
+    bool installed = startedByDaemon_ || daemonKnowsEngine();
+    isServing_ = installed ? ibus_bus_request_name(bus_, componentName, 0) != 0 : registerComponent();
     if (onReachabilityChanged)
         onReachabilityChanged(isReachable());
+}
+
+bool IbusConnection::registerComponent() {
+    IBusComponent* registered = component();
+    g_object_ref_sink(registered);
+    bool done = ibus_bus_register_component(bus_, registered) != FALSE;
+    g_object_unref(registered);
+    return done;
 }
 
 void IbusConnection::dropEngine() {

@@ -37,6 +37,7 @@ private:
     void offerEngine();
     void dropEngine();
     bool daemonKnowsEngine() const;
+    bool registerComponent();
 
     bool startedByDaemon_;
     IBusBus* bus_ = nullptr;

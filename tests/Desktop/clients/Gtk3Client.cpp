@@ -11,6 +11,17 @@ void changed(GtkEditable* editable, gpointer) {
     brelin::testclient::report(options.reportFile, gtk_entry_get_text(GTK_ENTRY(editable)));
 }
 
+// Keys that IBus passed on come back to the window a second time, marked as forwarded; the test
+// counts the Escape presses among them.
+constexpr guint forwardedMask = 1u << 25;
+int passedEscapes = 0;
+
+gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
+    if (event->keyval == GDK_KEY_Escape && (event->state & forwardedMask) != 0)
+        brelin::testclient::report(options.reportFile + ".escapes", std::to_string(++passedEscapes));
+    return FALSE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +39,7 @@ int main(int argc, char** argv) {
     }
     gtk_container_add(GTK_CONTAINER(window), entry);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(keyPressed), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(entry);

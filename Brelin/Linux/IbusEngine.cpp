@@ -38,11 +38,14 @@ void caretMayHaveMoved(IBusEngine* engine) {
 
 void focusIn(IBusEngine* engine) {
     caretMayHaveMoved(engine);
+    if (host != nullptr)
+        host->focusedClient(engine, "");
 }
 
 void focusInId(IBusEngine* engine, const gchar* objectPath, const gchar* client) {
-    // The base class turns this into focus_in; the client's name is what tells applications apart.
+    // Daemons that know the client's name say it here, beside or instead of focus_in.
     IBUS_ENGINE_CLASS(brelin_engine_parent_class)->focus_in_id(engine, objectPath, client);
+    caretMayHaveMoved(engine);
     if (host != nullptr)
         host->focusedClient(engine, client != nullptr ? client : "");
 }

@@ -21,6 +21,17 @@ void commit(IBusEngine* engine, const std::string& text) {
         ibus_engine_commit_text(engine, ibus_text_new_from_string(text.c_str()));
 }
 
+constexpr EventFlags commandFlags = eventFlags::control | eventFlags::option | eventFlags::command;
+
+// Whether the client says text is selected; a client that has not told gives none.
+bool hasSelection(IBusEngine* engine) {
+    IBusText* text = nullptr;
+    guint cursor = 0;
+    guint anchor = 0;
+    ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
+    return cursor != anchor;
+}
+
 bool isBackspace(const KeyboardEvent& event) {
     return event.keyCode == keyCodes::deleteBackward;
 }
@@ -100,21 +111,16 @@ bool IbusKeyboardEvents::processKeyEvent(IBusEngine* engine, std::uint32_t keyva
         break;
     }
     std::optional<KeyboardEvent> passed = runTap(EventType::keyDown, key.event);
+    Key handled{engine, keyval, keycode, state};
+    if (IbusEngine::supportsSurroundingText(engine))
+        return carryOutInPlace(handled, passed);
     if (posted_.empty())
         return !passed.has_value();
-    carryOut({engine, keyval, keycode, state}, passed);
-    posted_.clear();
+    carryOutAsKeys(handled, passed);
     return true;
 }
 
-void IbusKeyboardEvents::carryOut(const Key& key, const std::optional<KeyboardEvent>& passed) {
-    if (IbusEngine::supportsSurroundingText(key.engine))
-        carryOutInPlace(key, passed);
-    else
-        carryOutAsKeys(key, passed);
-}
-
-void IbusKeyboardEvents::carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed) {
+bool IbusKeyboardEvents::carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed) {
     // Deleting around the caret needs no selection first: the count already covers the character the
     // selection step would have taken.
     int deletions = 0;
@@ -132,14 +138,30 @@ void IbusKeyboardEvents::carryOutInPlace(const Key& key, const std::optional<Key
         }
     }
     flushDeletions();
+    bool posted = !posted_.empty();
+    posted_.clear();
     if (!passed)
-        return;
-    if (typesText(*passed))
-        commit(key.engine, unicode::fromUtf16(passed->unicodeString));
-    else
-        ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
+        return true;
+    // The key edits the text itself too, so that nothing the client does on its own comes between
+    // this engine's edits: GTK 4 applies keys it is told to pass later than commits that follow them,
+    // and GTK resets the input method on its own backspace, which would end the word being edited.
+    if ((passed->flags & commandFlags) == 0) {
+        if (typesText(*passed)) {
+            commit(key.engine, unicode::fromUtf16(passed->unicodeString));
+            return true;
+        }
+        if (isBackspace(*passed) && !hasSelection(key.engine)) {
+            ibus_engine_delete_surrounding_text(key.engine, -1, 1);
+            return true;
+        }
+    }
+    if (!posted)
+        return false;
+    ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
+    return true;
 }
 
+// Every piece goes out as a key the client queues behind the ones before it.
 void IbusKeyboardEvents::carryOutAsKeys(const Key& key, const std::optional<KeyboardEvent>& passed) {
     for (const KeyboardEvent& event : posted_) {
         if (isBackspace(event)) {
@@ -151,6 +173,7 @@ void IbusKeyboardEvents::carryOutAsKeys(const Key& key, const std::optional<Keyb
                 forwardPressAndRelease(key.engine, IbusKeys::keyvalForScalar(scalar), 0);
         }
     }
+    posted_.clear();
     if (passed)
         ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
 }

@@ -15,12 +15,12 @@ namespace brelin {
 // carried out in the client, before the key itself:
 // - in clients that can delete around the caret (GTK, Qt), deletions become one
 //   delete_surrounding_text and text a commit_text, both applied by the client the moment they
-//   arrive, in order;
+//   arrive, in order; a key the tap passes that types text or deletes backward is carried out the
+//   same way, so that no key the client handles on its own comes between these edits;
 // - elsewhere every piece goes out as a forwarded key (BackSpace, Shift+Left, the key symbol of each
-//   character), which the client queues in order.
-// A key the tap passes after posting is carried out the same way after the posted events and
-// consumed, so that it cannot overtake them. Fields whose purpose is a password or a PIN see no tap
-// at all.
+//   character), which the client queues in order, and a key passed after posting is forwarded
+//   behind them.
+// Fields whose purpose is a password or a PIN see no tap at all.
 class IbusKeyboardEvents final : public KeyboardEvents, public IbusEngineHost {
 public:
     // `isReachable` tells whether the session's IBus answers; no tap is made while it does not.
@@ -58,8 +58,8 @@ private:
     };
 
     std::optional<KeyboardEvent> runTap(EventType type, const KeyboardEvent& event);
-    void carryOut(const Key& key, const std::optional<KeyboardEvent>& passed);
-    void carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed);
+    // Each carries out what the tap posted and then the key itself; true when the key is consumed.
+    bool carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed);
     void carryOutAsKeys(const Key& key, const std::optional<KeyboardEvent>& passed);
 
     std::function<bool()> isReachable_;

@@ -99,7 +99,7 @@ std::optional<std::string> LinuxWorkspace::desktopFileId(const X11WindowFacts& f
             return id;
     }
     if (facts.instanceName)
-        return lowercased(*facts.instanceName);
+        return facts.instanceName;
     if (facts.processIdentifier != 0)
         return processName(facts.processIdentifier);
     return std::nullopt;
@@ -147,8 +147,6 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() {
 
 void LinuxWorkspace::focusedClientChanged(const std::string& client) {
     focusedClient_ = client;
-    if (client.empty())
-        return;
     std::optional<RunningApplication> front = frontmost();
     if (ownWindowHasFocus_ && ownWindowHasFocus_())
         front = RunningApplication{ownProcessIdentifier(), std::nullopt, "Brelin"};

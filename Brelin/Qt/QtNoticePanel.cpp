@@ -47,6 +47,9 @@ NoticeCardView::NoticeCardView(QWidget* parent) : QWidget(parent) {
 
 void NoticeCardView::setCard(const NoticeCard& card) {
     card_ = card;
+    // The card reads as its text, to assistive technologies and to window lists alike.
+    setWindowTitle(QString::fromStdString(card.text));
+    setAccessibleName(QString::fromStdString(card.text));
     update();
 }
 

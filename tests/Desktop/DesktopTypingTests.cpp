@@ -2,6 +2,7 @@
 // desktop of its own.
 #include "tests/Desktop/DesktopWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -10,6 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Client = DesktopWorld::Client;
+using ::testing::Contains;
+using ::testing::Not;
 
 constexpr const char* vietnameseParagraph =
     "Tiếng Việt là ngôn ngữ của người Việt Nam, được viết bằng chữ Quốc ngữ.";
@@ -83,14 +86,14 @@ TEST_F(OneClient, EscapeRestoresTheKeysAndIsNotPassedOn) {
 TEST_F(OneClient, TheModeChordSwitchesToEnglishAndBackWithANotice) {
     world.type("vieetj ");
     ASSERT_EQ(world.waitForClientText(Client::gtk3, "việt "), "việt ");
-    EXPECT_FALSE(world.brelinHasVisibleWindow());
+    EXPECT_THAT(world.brelinWindowTitles(), Not(Contains("Tiếng Anh")));
     world.chord({"Control_L", "Shift_L"});
-    bool noticeShown = false;
-    for (int i = 0; i < 50 && !noticeShown; ++i) {
-        noticeShown = world.brelinHasVisibleWindow();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 50 && std::ranges::find(shown, "Tiếng Anh") == shown.end(); ++i) {
+        shown = world.brelinWindowTitles();
         std::this_thread::sleep_for(20ms);
     }
-    EXPECT_TRUE(noticeShown);
+    EXPECT_THAT(shown, Contains("Tiếng Anh"));
     world.type("vieetj ");
     ASSERT_EQ(world.waitForClientText(Client::gtk3, "việt vieetj "), "việt vieetj ");
     world.chord({"Control_L", "Shift_L"});

@@ -308,9 +308,14 @@ void DesktopWorld::chord(const std::vector<std::string>& modifiers) {
     run(arguments);
 }
 
-bool DesktopWorld::brelinHasVisibleWindow() {
-    Result found = run({"xdotool", "search", "--onlyvisible", "--classname", "brelin"});
-    return found.status == 0 && !found.out.empty();
+std::vector<std::string> DesktopWorld::brelinWindowTitles() {
+    Result found =
+        run({"xdotool", "search", "--onlyvisible", "--classname", "brelin", "getwindowname", "%@"});
+    std::vector<std::string> titles;
+    std::istringstream lines(found.out);
+    for (std::string line; std::getline(lines, line);)
+        titles.push_back(line);
+    return titles;
 }
 
 std::string DesktopWorld::clipboardText() const {

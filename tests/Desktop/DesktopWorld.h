@@ -45,8 +45,8 @@ public:
     // Gives the keyboard focus to the window whose title matches `title` (a regular expression).
     void focusWindow(const std::string& title);
     void focusClient(Client client);
-    // Whether a window of the brelin program is mapped (its notice, its windows).
-    bool brelinHasVisibleWindow();
+    // The titles of the brelin program's windows on screen (its notice, its windows).
+    std::vector<std::string> brelinWindowTitles();
 
     // Runs a program to its end in this world; gives its exit status and standard output.
     struct Result {

@@ -296,7 +296,11 @@ void DesktopWorld::type(const std::string& text) {
 }
 
 void DesktopWorld::key(const std::string& keys) {
-    run({"xdotool", "key", "--delay", "15", keys});
+    std::vector<std::string> arguments{"xdotool", "key", "--delay", "15"};
+    std::istringstream names(keys);
+    for (std::string name; names >> name;)
+        arguments.push_back(name);
+    run(arguments);
 }
 
 void DesktopWorld::chord(const std::vector<std::string>& modifiers) {

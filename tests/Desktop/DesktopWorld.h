@@ -38,7 +38,7 @@ public:
 
     // Keys through XTest, as a keyboard would send them.
     void type(const std::string& text);
-    // Key names as xdotool knows them: "Escape", "BackSpace", "ctrl+a".
+    // Keys by the names xdotool knows, separated by spaces: "Escape", "ctrl+a ctrl+c".
     void key(const std::string& keys);
     // Presses the modifiers in order and releases them in reverse order: a chord.
     void chord(const std::vector<std::string>& modifiers);

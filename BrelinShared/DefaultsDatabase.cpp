@@ -211,8 +211,12 @@ std::optional<DefaultsDatabase::FileStamp> DefaultsDatabase::currentStamp() cons
 
 // Another process (another copy of the program, or `brelin settings`) may have replaced the file.
 void DefaultsDatabase::refreshLocked() const {
-    if (currentStamp() != stamp_)
-        loadLocked();
+    if (hasLoaded_ && currentStamp() == stamp_)
+        return;
+    PropertyList::Dictionary before = stored_;
+    loadLocked();
+    changedElsewhere_ = changedElsewhere_ || (hasLoaded_ && !(stored_ == before));
+    hasLoaded_ = true;
 }
 
 void DefaultsDatabase::loadLocked() const {
@@ -368,9 +372,8 @@ void DefaultsDatabase::noticeExternalChanges() {
     bool changed = false;
     {
         std::scoped_lock lock(mutex_);
-        PropertyList::Dictionary before = stored_;
         refreshLocked();
-        changed = !(stored_ == before);
+        changed = std::exchange(changedElsewhere_, false);
     }
     if (changed)
         notify();

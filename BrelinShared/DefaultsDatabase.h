@@ -86,7 +86,8 @@ public:
     std::expected<void, DefaultsWriteError> remove(std::string_view key);
 
     // Reads the file again if another process replaced it, and tells every handler, as a write here
-    // would, when that changed any stored value.
+    // would, when another process changed any stored value since the last time this was asked (also
+    // when a read in between already brought the new values in).
     void noticeExternalChanges();
 
     // Registers a handler called after every change of this database, in registration order.
@@ -117,6 +118,9 @@ private:
     mutable PropertyList::Dictionary stored_;
     mutable std::optional<FileStamp> stamp_;
     mutable bool keepsUnreadableFile_ = false; // an unreadable file that could not be moved aside
+    mutable bool hasLoaded_ = false;
+    mutable bool changedElsewhere_ = false; // a reload found other values; not yet told
+
     PropertyList::Dictionary registered_;
 };
 

@@ -1,4 +1,5 @@
 // How the application in front is named: desktop-file ids from what windows and IBus clients say.
+#include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
 
 #include <cstdlib>
@@ -66,6 +67,21 @@ TEST(LinuxWorkspace, TheWindowClassFindsTheDesktopFileThatClaimsIt) {
 TEST(LinuxWorkspace, TheNameIsTheDesktopFilesNameInTheUsersLanguage) {
     EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Writer"), "Soạn thảo");
     EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Missing"), std::nullopt);
+}
+
+} // namespace
+} // namespace brelin
+
+namespace brelin {
+namespace {
+
+// Desktop-file ids of the Chrome family on Linux get the browsers' way of deleting.
+TEST(LinuxApplicationIds, ChromeFamilyBrowsersAreKnownByTheirDesktopFileIds) {
+    for (const char* id : {"google-chrome", "google-chrome-beta", "chromium", "chromium-browser", "microsoft-edge",
+                           "brave-browser", "vivaldi-stable", "opera", "coccoc", "com.google.Chrome"})
+        EXPECT_TRUE(KeyboardTap::isBrowser(id)) << id;
+    for (const char* id : {"firefox", "org.gnome.TextEditor", "org.gnome.Epiphany"})
+        EXPECT_FALSE(KeyboardTap::isBrowser(id)) << id;
 }
 
 } // namespace

@@ -23,15 +23,6 @@ void commit(IBusEngine* engine, const std::string& text) {
 
 constexpr EventFlags commandFlags = eventFlags::control | eventFlags::option | eventFlags::command;
 
-// Whether the client says text is selected; a client that has not told gives none.
-bool hasSelection(IBusEngine* engine) {
-    IBusText* text = nullptr;
-    guint cursor = 0;
-    guint anchor = 0;
-    ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
-    return cursor != anchor;
-}
-
 bool isBackspace(const KeyboardEvent& event) {
     return event.keyCode == keyCodes::deleteBackward;
 }
@@ -142,18 +133,12 @@ bool IbusKeyboardEvents::carryOutInPlace(const Key& key, const std::optional<Key
     posted_.clear();
     if (!passed)
         return true;
-    // The key edits the text itself too, so that nothing the client does on its own comes between
-    // this engine's edits: GTK 4 applies keys it is told to pass later than commits that follow them,
-    // and GTK resets the input method on its own backspace, which would end the word being edited.
-    if ((passed->flags & commandFlags) == 0) {
-        if (typesText(*passed)) {
-            commit(key.engine, unicode::fromUtf16(passed->unicodeString));
-            return true;
-        }
-        if (isBackspace(*passed) && !hasSelection(key.engine)) {
-            ibus_engine_delete_surrounding_text(key.engine, -1, 1);
-            return true;
-        }
+    // A key that types text is committed too, so that nothing the client does on its own comes
+    // between this engine's edits: GTK 4 applies keys it is told to pass later than commits that
+    // follow them.
+    if ((passed->flags & commandFlags) == 0 && typesText(*passed)) {
+        commit(key.engine, unicode::fromUtf16(passed->unicodeString));
+        return true;
     }
     if (!posted)
         return false;

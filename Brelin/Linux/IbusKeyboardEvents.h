@@ -15,8 +15,8 @@ namespace brelin {
 // carried out in the client, before the key itself:
 // - in clients that can delete around the caret (GTK, Qt), deletions become one
 //   delete_surrounding_text and text a commit_text, both applied by the client the moment they
-//   arrive, in order; a key the tap passes that types text or deletes backward is carried out the
-//   same way, so that no key the client handles on its own comes between these edits;
+//   arrive, in order; a key the tap passes that types text is committed the same way, so that no
+//   key the client handles on its own comes between these edits;
 // - elsewhere every piece goes out as a forwarded key (BackSpace, Shift+Left, the key symbol of each
 //   character), which the client queues in order, and a key passed after posting is forwarded
 //   behind them.

@@ -63,13 +63,6 @@ protected:
     DesktopWorld world;
 };
 
-TEST_F(OneClient, DeleteBackwardAfterASpaceReopensTheWord) {
-    world.type("vieet ");
-    world.key("BackSpace");
-    world.type("j");
-    EXPECT_EQ(world.waitForClientText(Client::gtk3, "việt"), "việt");
-}
-
 TEST_F(OneClient, EscapeRestoresTheKeysAndIsNotPassedOn) {
     world.type("vieetj");
     ASSERT_EQ(world.waitForClientText(Client::gtk3, "việt"), "việt");
@@ -123,6 +116,18 @@ TEST(Desktop, AnApplicationSetToEnglishGetsTheKeysAsTyped) {
     // Another application keeps typing Vietnamese.
     world.startClient(Client::qt);
     world.type("vieetj");
+    EXPECT_EQ(world.waitForClientText(Client::qt, "việt"), "việt");
+}
+
+// GTK fields reset the input method on their own backspace, which ends the word there; Qt fields
+// keep it open.
+TEST(Desktop, DeleteBackwardAfterASpaceReopensTheWord) {
+    DesktopWorld world;
+    world.startBrelin();
+    world.startClient(Client::qt);
+    world.type("vieet ");
+    world.key("BackSpace");
+    world.type("j");
     EXPECT_EQ(world.waitForClientText(Client::qt, "việt"), "việt");
 }
 

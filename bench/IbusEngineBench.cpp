@@ -70,7 +70,7 @@ std::vector<KeyPress> keysOf(std::string_view text) {
         bool upper = c >= 'A' && c <= 'Z';
         if (upper)
             keys.push_back({IBUS_KEY_Shift_L, 0});
-        keys.push_back({keyval, upper ? IBUS_SHIFT_MASK : 0u});
+        keys.push_back({keyval, upper ? std::uint32_t{IBUS_SHIFT_MASK} : 0u});
         if (upper)
             keys.push_back({IBUS_KEY_Shift_L, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK});
     }

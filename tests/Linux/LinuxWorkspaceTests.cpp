@@ -77,8 +77,9 @@ namespace {
 
 // Desktop-file ids of the Chrome family on Linux get the browsers' way of deleting.
 TEST(LinuxApplicationIds, ChromeFamilyBrowsersAreKnownByTheirDesktopFileIds) {
-    for (const char* id : {"google-chrome", "google-chrome-beta", "chromium", "chromium-browser", "microsoft-edge",
-                           "brave-browser", "vivaldi-stable", "opera", "coccoc", "com.google.Chrome"})
+    for (const char* id :
+         {"google-chrome", "google-chrome-beta", "chromium", "chromium-browser", "microsoft-edge",
+          "brave-browser", "vivaldi-stable", "opera", "coccoc", "com.google.Chrome"})
         EXPECT_TRUE(KeyboardTap::isBrowser(id)) << id;
     for (const char* id : {"firefox", "org.gnome.TextEditor", "org.gnome.Epiphany"})
         EXPECT_FALSE(KeyboardTap::isBrowser(id)) << id;

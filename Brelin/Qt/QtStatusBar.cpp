@@ -9,8 +9,7 @@
 
 namespace brelin {
 
-QtStatusBar::QtStatusBar(StatusItemFallback* fallback) : fallback_(fallback) {
-}
+QtStatusBar::QtStatusBar() = default;
 
 QtStatusBar::~QtStatusBar() = default;
 
@@ -31,19 +30,13 @@ void QtStatusBar::createItem(ClickHandler onClick) {
 }
 
 void QtStatusBar::setImage(const std::optional<std::string>& imageName) {
-    imageName_ = imageName;
     if (tray_)
         tray_->setIcon(imageName ? QtBundle::icon(*imageName) : QIcon());
-    if (fallback_ != nullptr)
-        fallback_->showMode(imageName_, toolTip_);
 }
 
 void QtStatusBar::setToolTip(const std::string& toolTip) {
-    toolTip_ = toolTip;
     if (tray_)
         tray_->setToolTip(QString::fromStdString(toolTip));
-    if (fallback_ != nullptr)
-        fallback_->showMode(imageName_, toolTip_);
 }
 
 void QtStatusBar::popUpMenu(const Menu& menu) {

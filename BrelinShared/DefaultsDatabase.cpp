@@ -252,14 +252,17 @@ std::optional<DefaultsDatabase::FileStamp> DefaultsDatabase::currentStamp() cons
 
 // Another process (another copy of the program, or `brelin settings`) may have replaced the file.
 bool DefaultsDatabase::refreshLocked() const {
-    return currentStamp() != stamp_ && loadLocked();
+    bool changed = currentStamp() != stamp_ && loadLocked();
+    changedElsewhere_ = changedElsewhere_ || changed;
+    return changed;
 }
 
 void DefaultsDatabase::noticeExternalChanges() {
     bool changed = false;
     {
         std::scoped_lock lock(mutex_);
-        changed = refreshLocked();
+        refreshLocked();
+        changed = std::exchange(changedElsewhere_, false);
     }
     if (changed)
         notify();

@@ -100,8 +100,9 @@ public:
     // values stay as they were. Then every handler runs once.
     std::expected<void, DefaultsWriteError> apply(Changes changes);
 
-    // Reads the file again if another process replaced it, and runs every handler when a value
-    // differs from what was read before.
+    // Reads the file again if another process replaced it, and runs every handler, as a write here
+    // would, when another process changed a stored value since the last time this was asked (also
+    // when a read in between already brought the new values in).
     void noticeExternalChanges();
 
     // The value under the key as `decode` makes it of the value read (stored, else registered),
@@ -173,6 +174,7 @@ private:
     mutable std::map<std::string, std::uint64_t, std::less<>> revisions_;
     mutable std::uint64_t lastRevision_ = 0;
     mutable std::map<std::pair<std::string, std::type_index>, Decoded> decoded_;
+    mutable bool changedElsewhere_ = false; // a reload found other values; not yet told
     PropertyList::Dictionary registered_;
 };
 

@@ -20,12 +20,26 @@ const std::unordered_set<std::string_view>& bundleIdentifiers() {
         "com.mitchellh.ghostty",
         "net.kovidgoyal.kitty",
         "org.alacritty",
+        // The same tools on Linux, by desktop-file id.
+        "org.gnome.Terminal",
+        "org.gnome.Console",
+        "org.kde.konsole",
+        "kitty",
+        "Alacritty",
+        "org.wezfurlong.wezterm",
+        "com.gexperts.Tilix",
+        "xfce4-terminal",
+        "code",
+        "code-insiders",
+        "com.visualstudio.code",
+        "codium",
+        "zed",
     };
     return identifiers;
 }
 
 std::span<const std::string_view> bundleIdentifierPrefixes() {
-    static constexpr std::array<std::string_view, 1> prefixes{"com.jetbrains."};
+    static constexpr std::array<std::string_view, 2> prefixes{"com.jetbrains.", "jetbrains-"};
     return prefixes;
 }
 

@@ -17,5 +17,10 @@ void addTypeCommand(CLI::App& app, int& status);
 void addSettingsCommand(CLI::App& app, int& status);
 
 void addConvertCommand(CLI::App& app, int& status);
+void addAppCommand(CLI::App& app, int& status);
+
+// True when `brelin` without arguments should run the desktop application rather than the typing
+// pad; says which on standard error.
+bool prefersApplication();
 
 } // namespace brelin::cli

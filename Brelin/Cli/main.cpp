@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
     addTypeCommand(app, status);
     addConvertCommand(app, status);
     addSettingsCommand(app, status);
+    addAppCommand(app, status);
     try {
-        // Without arguments the program opens the typing pad.
+        // Without arguments the program runs the desktop application on a desktop, and opens the
+        // typing pad elsewhere.
         if (argc <= 1)
-            app.parse(std::vector<std::string>{"type"});
+            app.parse(std::vector<std::string>{prefersApplication() ? "app" : "type"});
         else
             app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

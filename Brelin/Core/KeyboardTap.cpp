@@ -33,10 +33,25 @@ EventMask KeyboardTap::eventMask() {
     return mask;
 }
 
-const std::array<std::string_view, 8>& KeyboardTap::browserBundlePrefixes() {
-    static const std::array<std::string_view, 8> prefixes{
-        "com.google.Chrome",          "org.chromium.Chromium",   "com.microsoft.edgemac", "com.brave.Browser",
-        "company.thebrowser.Browser", "com.operasoftware.Opera", "com.vivaldi.Vivaldi",   "com.coccoc.Coccoc",
+const std::array<std::string_view, 16>& KeyboardTap::browserBundlePrefixes() {
+    static const std::array<std::string_view, 16> prefixes{
+        "com.google.Chrome",
+        "org.chromium.Chromium",
+        "com.microsoft.edgemac",
+        "com.brave.Browser",
+        "company.thebrowser.Browser",
+        "com.operasoftware.Opera",
+        "com.vivaldi.Vivaldi",
+        "com.coccoc.Coccoc",
+        // The same browsers on Linux, by desktop-file id.
+        "google-chrome",
+        "chromium",
+        "microsoft-edge",
+        "com.microsoft.Edge",
+        "brave-browser",
+        "vivaldi",
+        "opera",
+        "coccoc",
     };
     return prefixes;
 }

@@ -33,8 +33,9 @@ public:
     static EventMask eventMask();
 
     // Browsers whose address bar completes what is typed, so that a plain backspace would delete the
-    // completion instead of the letter; matched as prefixes of the bundle identifier.
-    static const std::array<std::string_view, 8>& browserBundlePrefixes();
+    // completion instead of the letter; matched as prefixes of the bundle identifier (or, on Linux,
+    // of the desktop-file id).
+    static const std::array<std::string_view, 16>& browserBundlePrefixes();
     static bool isBrowser(std::string_view bundleIdentifier);
 
     // Text goes out in pieces of at most this many UTF-16 code units per event.

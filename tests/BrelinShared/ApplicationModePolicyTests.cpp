@@ -34,13 +34,15 @@ TEST(ModeChoice, HasItsRawValuesAndFixedModes) {
 }
 
 TEST(DeveloperTools, MatchesIdentifiersExactlyAndJetBrainsByPrefix) {
-    EXPECT_EQ(DeveloperTools::bundleIdentifiers().size(), 13u);
+    EXPECT_EQ(DeveloperTools::bundleIdentifiers().size(), 26u);
     for (const char* identifier :
          {"com.apple.Terminal", "com.googlecode.iterm2", "com.microsoft.VSCode",
-          "com.todesktop.230313mzl4w4u92", "org.alacritty", "com.jetbrains.intellij", "com.jetbrains."})
+          "com.todesktop.230313mzl4w4u92", "org.alacritty", "com.jetbrains.intellij", "com.jetbrains.",
+          "org.gnome.Terminal", "org.kde.konsole", "code", "jetbrains-idea", "Alacritty"})
         EXPECT_TRUE(DeveloperTools::contains(identifier)) << identifier;
-    for (const char* identifier : {"com.apple.terminal", "com.apple.Terminal2", "com.apple.Terminal ", "",
-                                   "com.jetbrains", "com.JetBrains.pycharm", "x.com.jetbrains.goland"})
+    for (const char* identifier :
+         {"com.apple.terminal", "com.apple.Terminal2", "com.apple.Terminal ", "", "com.jetbrains",
+          "com.JetBrains.pycharm", "x.com.jetbrains.goland", "vscode", "org.gnome.TextEditor"})
         EXPECT_FALSE(DeveloperTools::contains(identifier)) << identifier;
 }
 

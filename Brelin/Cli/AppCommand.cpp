@@ -1,0 +1,116 @@
+#include "Brelin/Cli/Commands.h"
+#include "Brelin/Core/ApplicationEntry.h"
+#include "Brelin/Linux/IbusConnection.h"
+#include "Brelin/Linux/IbusKeyboardEvents.h"
+#include "Brelin/Linux/InputSources.h"
+#include "Brelin/Linux/LinuxAccessibility.h"
+#include "Brelin/Linux/LinuxWorkspace.h"
+#include "Brelin/Linux/PendingLoginItem.h"
+#include "Brelin/Qt/QtBundle.h"
+#include "Brelin/Qt/QtDialogs.h"
+#include "Brelin/Qt/QtMainQueue.h"
+#include "Brelin/Qt/QtNoticePanel.h"
+#include "Brelin/Qt/QtPasteboard.h"
+#include "Brelin/Qt/QtStatusBar.h"
+#include "Brelin/Qt/QtWindows.h"
+#include "Brelin/Qt/SettingsFileWatcher.h"
+#include "Brelin/Qt/SingleInstance.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+namespace brelin::cli {
+
+namespace {
+
+int runApplication(bool startedByIbus) {
+    // This process is an IBus client of its own engine for its own windows: a client that waited
+    // for the daemon's answer to each key would wait for this very process and hang.
+    unsetenv("IBUS_ENABLE_SYNC_MODE");
+    static int argc = 1;
+    static char name[] = "brelin";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Brelin");
+    QApplication::setDesktopFileName("brelin");
+    if (SingleInstance::askRunningInstanceToReopen())
+        return exitSuccess;
+
+    auto queue = std::make_shared<QtMainQueue>();
+    installMainQueue(queue);
+    Preferences& preferences = Preferences::shared();
+
+    IbusConnection ibus(startedByIbus);
+    InputSources inputSources;
+    IbusKeyboardEvents keyboard([&ibus] { return ibus.isReachable(); });
+    LinuxAccessibility accessibility(ibus, inputSources);
+    LinuxWorkspace workspace(*queue, [] { return QGuiApplication::focusWindow() != nullptr; });
+    keyboard.onFocusedClient = [&workspace](const std::string& client) {
+        workspace.focusedClientChanged(client);
+    };
+    QtBundle bundle;
+    QtStatusBar statusBar;
+    QtPasteboard pasteboard;
+    QtSystemAlert systemAlert;
+    QtDialogs dialogs;
+    PendingLoginItem loginItem;
+    QtWindows windows;
+    QtNoticePanel noticePanel;
+    Platform platform{*queue,     keyboard,    accessibility, workspace, bundle,  statusBar,
+                      pasteboard, systemAlert, dialogs,       loginItem, windows, noticePanel};
+
+    SettingsFileWatcher settingsWatcher(preferences.defaults());
+    std::shared_ptr<AppDelegate> delegate = startApplication(preferences, platform);
+    SingleInstance instance([&delegate, &windows] {
+        bool visible = false;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            visible = visible || (widget->isVisible() && widget->isWindow());
+        delegate->applicationShouldHandleReopen(visible);
+    });
+    int status = application.exec();
+    installMainQueue(nullptr);
+    return status;
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool hasDisplay() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int runApp(bool startedByIbus) {
+    if (!hasDisplay()) {
+        std::cerr << "brelin app: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "run it on the desktop, or use `brelin type` in a terminal\n";
+        return exitFailure;
+    }
+    return runApplication(startedByIbus);
+}
+
+bool prefersApplication() {
+    if (hasDisplay()) {
+        std::cerr << "brelin: starting the desktop application (a graphical session is present); "
+                     "`brelin type` opens the typing pad\n";
+        return true;
+    }
+    std::cerr
+        << "brelin: opening the typing pad (no graphical session: DISPLAY and WAYLAND_DISPLAY are unset)\n";
+    return false;
+}
+
+void addAppCommand(CLI::App& app, int& status) {
+    auto* command =
+        app.add_subcommand("app", "Run the desktop application: the input method, its tray icon and "
+                                  "its windows");
+    auto startedByIbus = std::make_shared<bool>(false);
+    command->add_flag("--ibus", *startedByIbus, "Started by ibus-daemon from the installed component");
+    command->callback([&status, startedByIbus] { status = runApp(*startedByIbus); });
+}
+
+} // namespace brelin::cli

@@ -1,0 +1,94 @@
+#include "Brelin/Linux/IbusConnection.h"
+
+#include "Brelin/Linux/IbusEngine.h"
+
+#include <ibus.h>
+
+namespace brelin {
+
+namespace {
+
+IBusComponent* component() {
+    IBusComponent* component = ibus_component_new_varargs(
+        "name", IbusConnection::componentName, "description", "Vietnamese input method", "version", "0.1",
+        "license", "GPL", "author", "Brelin", "homepage", "", "command-line", "brelin app --ibus",
+        "textdomain", "brelin", nullptr);
+    IBusEngineDesc* engine = ibus_engine_desc_new_varargs(
+        "name", IbusEngine::engineName, "longname", "Vietnamese (Brelin)", "description",
+        "Vietnamese with Telex or VNI", "language", "vi", "license", "GPL", "author", "Brelin", "icon",
+        "brelin", "layout", "us", "rank", 99, "symbol", "V", nullptr);
+    ibus_component_add_engine(component, engine);
+    return component;
+}
+
+} // namespace
+
+IbusConnection::IbusConnection(bool startedByDaemon) : startedByDaemon_(startedByDaemon) {
+    ibus_init();
+    bus_ = ibus_bus_new();
+    g_signal_connect(bus_, "connected", G_CALLBACK(+[](IBusBus*, gpointer self) {
+                         static_cast<IbusConnection*>(self)->offerEngine();
+                     }),
+                     this);
+    g_signal_connect(
+        bus_, "disconnected",
+        G_CALLBACK(+[](IBusBus*, gpointer self) { static_cast<IbusConnection*>(self)->dropEngine(); }), this);
+    if (ibus_bus_is_connected(bus_))
+        offerEngine();
+}
+
+IbusConnection::~IbusConnection() {
+    g_signal_handlers_disconnect_by_data(bus_, this);
+    if (factory_ != nullptr)
+        g_object_unref(factory_);
+    g_object_unref(bus_);
+}
+
+bool IbusConnection::isReachable() const {
+    return isServing_ && ibus_bus_is_connected(bus_);
+}
+
+// Whether an installed component file tells the daemon of the engine.
+bool IbusConnection::daemonKnowsEngine() const {
+    const gchar* names[] = {IbusEngine::engineName, nullptr};
+    IBusEngineDesc** found = ibus_bus_get_engines_by_names(bus_, names);
+    bool known = found != nullptr && found[0] != nullptr;
+    for (IBusEngineDesc** desc = found; desc != nullptr && *desc != nullptr; ++desc)
+        g_object_unref(*desc);
+    g_free(found);
+    return known;
+}
+
+void IbusConnection::offerEngine() {
+    if (factory_ != nullptr)
+        g_object_unref(factory_);
+    factory_ = ibus_factory_new(ibus_bus_get_connection(bus_));
+    g_object_ref_sink(factory_);
+    ibus_factory_add_engine(factory_, IbusEngine::engineName, IbusEngine::type());
+    // A daemon that knows the engine from an installed component file starts it through the
+    // component's name; one that does not (a build tree, not installed) learns it from this process.
+    bool installed = startedByDaemon_ || daemonKnowsEngine();
+    isServing_ = installed ? ibus_bus_request_name(bus_, componentName, 0) != 0 : registerComponent();
+    if (onReachabilityChanged)
+        onReachabilityChanged(isReachable());
+}
+
+bool IbusConnection::registerComponent() {
+    IBusComponent* registered = component();
+    g_object_ref_sink(registered);
+    bool done = ibus_bus_register_component(bus_, registered) != FALSE;
+    g_object_unref(registered);
+    return done;
+}
+
+void IbusConnection::dropEngine() {
+    isServing_ = false;
+    if (onReachabilityChanged)
+        onReachabilityChanged(false);
+}
+
+bool IbusConnection::selectEngine() {
+    return isReachable() && ibus_bus_set_global_engine(bus_, IbusEngine::engineName);
+}
+
+} // namespace brelin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+typedef struct _IBusBus IBusBus;
+typedef struct _IBusFactory IBusFactory;
+
+namespace brelin {
+
+// This process's connection to the session's ibus-daemon, serving the `brelin` engine. It is kept
+// up for the life of the process: when the daemon goes away and comes back, the engine is offered
+// again.
+class IbusConnection {
+public:
+    // The component the engine belongs to, as ibus-daemon knows it.
+    static constexpr const char* componentName = "org.freedesktop.IBus.Brelin";
+
+    // `startedByDaemon`: the daemon launched this process from the installed component file, so it
+    // knows the engine and waits for the component's name on the bus.
+    explicit IbusConnection(bool startedByDaemon);
+    ~IbusConnection();
+    IbusConnection(const IbusConnection&) = delete;
+    IbusConnection& operator=(const IbusConnection&) = delete;
+
+    // The daemon answers and serves the engine of this process.
+    bool isReachable() const;
+    // Makes `brelin` the engine of the input contexts; false when the daemon refused.
+    bool selectEngine();
+    // Told each time the connection comes up or goes down.
+    std::function<void(bool reachable)> onReachabilityChanged;
+
+    IBusBus* bus() const { return bus_; }
+
+private:
+    void offerEngine();
+    void dropEngine();
+    bool daemonKnowsEngine() const;
+    bool registerComponent();
+
+    bool startedByDaemon_;
+    IBusBus* bus_ = nullptr;
+    IBusFactory* factory_ = nullptr;
+    bool isServing_ = false;
+};
+
+} // namespace brelin

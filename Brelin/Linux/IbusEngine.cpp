@@ -1,0 +1,112 @@
+#include "Brelin/Linux/IbusEngine.h"
+
+#include <ibus.h>
+
+namespace brelin {
+
+namespace {
+
+IbusEngineHost* host = nullptr;
+
+struct BrelinEngine {
+    IBusEngine parent;
+    guint purpose;
+};
+
+struct BrelinEngineClass {
+    IBusEngineClass parent;
+};
+
+G_DEFINE_TYPE(BrelinEngine, brelin_engine, IBUS_TYPE_ENGINE)
+
+BrelinEngine* brelinEngine(IBusEngine* engine) {
+    return G_TYPE_CHECK_INSTANCE_CAST(engine, brelin_engine_get_type(), BrelinEngine);
+}
+
+void brelin_engine_init(BrelinEngine* engine) {
+    engine->purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
+}
+
+gboolean processKeyEvent(IBusEngine* engine, guint keyval, guint keycode, guint state) {
+    return host != nullptr && host->processKeyEvent(engine, keyval, keycode, state);
+}
+
+void caretMayHaveMoved(IBusEngine* engine) {
+    if (host != nullptr)
+        host->caretMayHaveMoved(engine);
+}
+
+void focusIn(IBusEngine* engine) {
+    caretMayHaveMoved(engine);
+    if (host != nullptr)
+        host->focusedClient(engine, "");
+}
+
+void focusInId(IBusEngine* engine, const gchar* objectPath, const gchar* client) {
+    // Daemons that know the client's name say it here, beside or instead of focus_in.
+    IBUS_ENGINE_CLASS(brelin_engine_parent_class)->focus_in_id(engine, objectPath, client);
+    caretMayHaveMoved(engine);
+    if (host != nullptr)
+        host->focusedClient(engine, client != nullptr ? client : "");
+}
+
+void focusOut(IBusEngine* engine) {
+    caretMayHaveMoved(engine);
+    if (host != nullptr)
+        host->engineFocusOut(engine);
+}
+
+void setContentType(IBusEngine* engine, guint purpose, guint) {
+    brelinEngine(engine)->purpose = purpose;
+    caretMayHaveMoved(engine);
+}
+
+void propertyActivate(IBusEngine* engine, const gchar* name, guint state) {
+    if (host != nullptr && name != nullptr)
+        host->propertyActivated(engine, name, state);
+}
+
+void destroy(IBusObject* object) {
+    if (host != nullptr)
+        host->engineDestroyed(IBUS_ENGINE(object));
+    IBUS_OBJECT_CLASS(brelin_engine_parent_class)->destroy(object);
+}
+
+void brelin_engine_class_init(BrelinEngineClass* klass) {
+    IBusEngineClass* engine = IBUS_ENGINE_CLASS(klass);
+    engine->process_key_event = processKeyEvent;
+    engine->focus_in = focusIn;
+    engine->focus_in_id = focusInId;
+    engine->focus_out = focusOut;
+    engine->reset = caretMayHaveMoved;
+    engine->enable = caretMayHaveMoved;
+    engine->disable = caretMayHaveMoved;
+    engine->set_content_type = setContentType;
+    engine->property_activate = propertyActivate;
+    IBUS_OBJECT_CLASS(klass)->destroy = destroy;
+}
+
+} // namespace
+
+namespace IbusEngine {
+
+unsigned long type() {
+    return brelin_engine_get_type();
+}
+
+void setHost(IbusEngineHost* newHost) {
+    host = newHost;
+}
+
+bool isSecureField(IBusEngine* engine) {
+    guint purpose = brelinEngine(engine)->purpose;
+    return purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
+}
+
+bool supportsSurroundingText(IBusEngine* engine) {
+    return (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
+}
+
+} // namespace IbusEngine
+
+} // namespace brelin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+typedef struct _IBusEngine IBusEngine;
+
+namespace brelin {
+
+// What the engine objects that ibus-daemon creates for each input context hand on to the program.
+// Every call comes on the main thread, from the GLib main loop that serves the IBus connection.
+class IbusEngineHost {
+public:
+    virtual ~IbusEngineHost() = default;
+
+    // True when the key is consumed.
+    virtual bool processKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode,
+                                 std::uint32_t state) = 0;
+    // The caret may have moved or the field changed: focus in or out, a reset, a new content type.
+    virtual void caretMayHaveMoved(IBusEngine* engine) = 0;
+    // The input context of `client` (as the daemon names it, e.g. "gtk3-im:gedit") took the focus.
+    virtual void focusedClient(IBusEngine* engine, const std::string& client) = 0;
+    virtual void engineFocusOut(IBusEngine* engine) = 0;
+    // The user chose one of the engine's properties (its menu where the panel shows one).
+    virtual void propertyActivated(IBusEngine* engine, const std::string& name, std::uint32_t state) = 0;
+    virtual void engineDestroyed(IBusEngine* engine) = 0;
+};
+
+namespace IbusEngine {
+
+// The name of the engine and of its GObject type.
+inline constexpr const char* engineName = "brelin";
+
+// The GObject type the factory instantiates for `engineName`.
+unsigned long type();
+// Where every engine object sends what it is told; null drops it (keys pass).
+void setHost(IbusEngineHost* host);
+
+// The field's input purpose is a password or a PIN: nothing may be composed or kept there.
+bool isSecureField(IBusEngine* engine);
+// The client can report and delete the text around the caret.
+bool supportsSurroundingText(IBusEngine* engine);
+
+} // namespace IbusEngine
+
+} // namespace brelin

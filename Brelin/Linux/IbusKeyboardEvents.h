@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Brelin/Linux/IbusEngine.h"
+#include "Brelin/Platform/KeyboardEvents.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brelin {
+
+// The keyboard as the IBus engine `brelin` sees it, in the tap's terms. Every key the focused input
+// context hands the engine goes through the tap callback; what the tap posts while it runs is
+// carried out in the client, before the key itself:
+// - in clients that can delete around the caret (GTK, Qt), deletions become one
+//   delete_surrounding_text and text a commit_text, both applied by the client the moment they
+//   arrive, in order; a key the tap passes that types text is committed the same way, so that no
+//   key the client handles on its own comes between these edits;
+// - elsewhere every piece goes out as a forwarded key (BackSpace, Shift+Left, the key symbol of each
+//   character), which the client queues in order, and a key passed after posting is forwarded
+//   behind them.
+// Fields whose purpose is a password or a PIN see no tap at all.
+class IbusKeyboardEvents final : public KeyboardEvents, public IbusEngineHost {
+public:
+    // `isReachable` tells whether the session's IBus answers; no tap is made while it does not.
+    explicit IbusKeyboardEvents(std::function<bool()> isReachable);
+    ~IbusKeyboardEvents() override;
+
+    std::optional<TapPort> createTap(EventMask mask, TapCallback callback) override;
+    void enableTap(TapPort port, bool enabled) override;
+    std::optional<EventSource> createPrivateEventSource() override;
+    std::optional<KeyboardEvent> createKeyboardEvent(std::optional<EventSource> source, std::uint16_t keyCode,
+                                                     bool keyDown) override;
+    void postEvent(TapProxy proxy, const KeyboardEvent& event) override;
+
+    bool processKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode,
+                         std::uint32_t state) override;
+    void caretMayHaveMoved(IBusEngine* engine) override;
+    void focusedClient(IBusEngine* engine, const std::string& client) override;
+    void engineFocusOut(IBusEngine* engine) override;
+    void propertyActivated(IBusEngine* engine, const std::string& name, std::uint32_t state) override;
+    void engineDestroyed(IBusEngine* engine) override;
+
+    // Told the client name each time an input context takes the focus; told "" when it loses it.
+    std::function<void(const std::string& client)> onFocusedClient;
+    // Told the properties the user activates.
+    std::function<void(IBusEngine* engine, const std::string& name)> onPropertyActivated;
+    // The engine that has the focus now, if any.
+    IBusEngine* focusedEngine() const { return focused_; }
+
+private:
+    struct Key {
+        IBusEngine* engine;
+        std::uint32_t keyval;
+        std::uint32_t keycode;
+        std::uint32_t state;
+    };
+
+    std::optional<KeyboardEvent> runTap(EventType type, const KeyboardEvent& event);
+    // Each carries out what the tap posted and then the key itself; true when the key is consumed.
+    bool carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed);
+    void carryOutAsKeys(const Key& key, const std::optional<KeyboardEvent>& passed);
+
+    std::function<bool()> isReachable_;
+    TapCallback callback_;
+    EventMask mask_ = 0;
+    bool isEnabled_ = false;
+    bool hasTap_ = false;
+    // The events the tap posts during the key it is handling now.
+    std::vector<KeyboardEvent> posted_;
+    std::uint64_t keySerial_ = 0;
+    IBusEngine* focused_ = nullptr;
+};
+
+} // namespace brelin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Brelin/Linux/X11FocusedWindow.h"
+#include "Brelin/Platform/Workspace.h"
+#include "BrelinShared/MainQueue.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace brelin {
+
+// The application in front, named by its desktop-file id (`org.gnome.TextEditor`, `google-chrome`):
+// from the window in front on X11 (its GTK application id, its WM_CLASS, its process), else from the
+// name the focused IBus client gives. This program's own windows count as its own process.
+class LinuxWorkspace final : public Workspace {
+public:
+    // `ownWindowHasFocus` tells whether one of this program's windows has the keyboard focus.
+    LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWindowHasFocus);
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    Subscription observeActivations(ActivationHandler handler) override;
+    bool openURL(std::string_view url) override;
+    std::optional<std::string> applicationPath(std::string_view bundleIdentifier) override;
+    std::string displayName(std::string_view path) override;
+    ProcessIdentifier ownProcessIdentifier() override;
+
+    // The input focus moved to the IBus client named `client` ("" when none has it): tells the
+    // observers when that makes another application the one in front.
+    void focusedClientChanged(const std::string& client);
+
+    // The program name inside an IBus client name ("gtk3-im:gedit" gives "gedit"); none without one.
+    static std::optional<std::string> programOfClient(const std::string& client);
+    // The desktop-file id for what a window says of itself, as far as one can be found.
+    static std::optional<std::string> desktopFileId(const X11WindowFacts& facts);
+    // The name a user sees for the application with this desktop-file id (localized); none when no
+    // desktop file has it.
+    static std::optional<std::string> localizedName(const std::string& desktopFileId);
+
+private:
+    std::optional<RunningApplication> frontmost();
+
+    MainQueue& mainQueue_;
+    std::function<bool()> ownWindowHasFocus_;
+    X11FocusedWindow x11_;
+    std::string focusedClient_;
+    std::optional<RunningApplication> lastFront_;
+    bool hasLooked_ = false;
+    std::map<std::uint64_t, ActivationHandler> observers_;
+    std::uint64_t nextObserver_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace brelin

@@ -1,0 +1,126 @@
+#include "Brelin/Linux/X11FocusedWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+
+namespace brelin {
+
+namespace {
+
+// Unanswered requests of a window that went away must not end the process.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::optional<std::string> textProperty(Display* display, Window window, const char* name) {
+    Atom property = XInternAtom(display, name, True);
+    if (property == None)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr)
+        return std::nullopt;
+    std::optional<std::string> text;
+    if (format == 8 && count > 0)
+        text = std::string(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+}
+
+std::optional<unsigned long> cardinalProperty(Display* display, Window window, const char* name, Atom kind) {
+    Atom property = XInternAtom(display, name, True);
+    if (property == None)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, kind, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr)
+        return std::nullopt;
+    std::optional<unsigned long> value;
+    if (format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+    return value;
+}
+
+// The focus often sits on a child of the client window; the facts live on the window that carries
+// WM_CLASS.
+Window clientWindow(Display* display, Window window) {
+    for (int depth = 0; window != None && depth < 16; ++depth) {
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint)) {
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            return window;
+        }
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return None;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return None;
+        window = parent;
+    }
+    return None;
+}
+
+} // namespace
+
+X11FocusedWindow::X11FocusedWindow() {
+    if (std::getenv("DISPLAY") == nullptr)
+        return;
+    display_ = XOpenDisplay(nullptr);
+    if (display_ != nullptr)
+        XSetErrorHandler(ignoreErrors);
+}
+
+X11FocusedWindow::~X11FocusedWindow() {
+    if (display_ != nullptr)
+        XCloseDisplay(display_);
+}
+
+std::optional<X11WindowFacts> X11FocusedWindow::facts() {
+    if (display_ == nullptr)
+        return std::nullopt;
+    Window window = None;
+    if (auto active =
+            cardinalProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW))
+        window = static_cast<Window>(*active);
+    if (window == None) {
+        int revert = 0;
+        XGetInputFocus(display_, &window, &revert);
+        if (window == PointerRoot)
+            window = None;
+    }
+    window = clientWindow(display_, window);
+    if (window == None)
+        return std::nullopt;
+    X11WindowFacts facts;
+    facts.applicationId = textProperty(display_, window, "_GTK_APPLICATION_ID");
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint)) {
+        if (hint.res_name != nullptr)
+            facts.instanceName = hint.res_name;
+        if (hint.res_class != nullptr)
+            facts.className = hint.res_class;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (auto pid = cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL))
+        facts.processIdentifier = static_cast<int>(*pid);
+    return facts;
+}
+
+} // namespace brelin

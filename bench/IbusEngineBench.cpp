@@ -1,0 +1,137 @@
+// Time spent inside the IBus engine's process_key_event for each key of a Telex paragraph: key
+// translation, the keyboard tap with the engine, and the edits sent to the client over D-Bus (a
+// peer connection within the process stands in for ibus-daemon). Reports the median and the 99th
+// percentile per key.
+#include "Brelin/Core/KeyboardTap.h"
+#include "Brelin/Linux/IbusEngine.h"
+#include "Brelin/Linux/IbusKeyboardEvents.h"
+#include "Brelin/Simulated/SimulatedDesktop.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <gio/gio.h>
+#include <ibus.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace brelin;
+
+constexpr const char* paragraph =
+    "Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam, dduwowcj vieets bawngf "
+    "chuwx Quoocs ngwx. Tooi ddi hocj tieengs Vieetj moox ngayf.";
+
+GIOStream* stream(int fd) {
+    GSocket* socket = g_socket_new_from_fd(fd, nullptr);
+    GIOStream* io = G_IO_STREAM(g_socket_connection_factory_create_connection(socket));
+    g_object_unref(socket);
+    return io;
+}
+
+// Two ends of a private D-Bus connection: the engine speaks on one, nobody listens on the other.
+struct PeerConnection {
+    GDBusConnection* engineSide = nullptr;
+    GDBusConnection* daemonSide = nullptr;
+
+    PeerConnection() {
+        int fds[2];
+        socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
+        gchar* guid = g_dbus_generate_guid();
+        std::thread server([&] {
+            daemonSide = g_dbus_connection_new_sync(
+                stream(fds[0]), guid,
+                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_SERVER |
+                                     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_ALLOW_ANONYMOUS),
+                nullptr, nullptr, nullptr);
+        });
+        engineSide =
+            g_dbus_connection_new_sync(stream(fds[1]), nullptr, G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT,
+                                       nullptr, nullptr, nullptr);
+        server.join();
+        g_free(guid);
+    }
+};
+
+struct KeyPress {
+    std::uint32_t keyval;
+    std::uint32_t state;
+};
+
+std::vector<KeyPress> keysOf(std::string_view text) {
+    std::vector<KeyPress> keys;
+    for (char c : text) {
+        std::uint32_t keyval = c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c);
+        bool upper = c >= 'A' && c <= 'Z';
+        if (upper)
+            keys.push_back({IBUS_KEY_Shift_L, 0});
+        keys.push_back({keyval, upper ? std::uint32_t{IBUS_SHIFT_MASK} : 0u});
+        if (upper)
+            keys.push_back({IBUS_KEY_Shift_L, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK});
+    }
+    return keys;
+}
+
+void ProcessKeyEvent(benchmark::State& state) {
+    ibus_init();
+    PeerConnection peer;
+    IBusEngine* engine = ibus_engine_new_with_type(IbusEngine::type(), IbusEngine::engineName,
+                                                   "/org/freedesktop/IBus/Engine/1", peer.engineSide);
+    engine->client_capabilities = IBUS_CAP_SURROUNDING_TEXT;
+
+    std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / ("brelin-bench-" + std::to_string(getpid()) + ".plist");
+    SimulatedDesktop desktop;
+    desktop.grantAccessibility();
+    IbusKeyboardEvents keyboard([] { return true; });
+    Platform platform = desktop.platform();
+    Platform onIbus{platform.mainQueue, keyboard,           platform.accessibility, platform.workspace,
+                    platform.bundle,    platform.statusBar, platform.pasteboard,    platform.systemAlert,
+                    platform.dialogs,   platform.loginItem, platform.windows,       platform.noticePanel};
+    std::shared_ptr<KeyboardTap> tap =
+        KeyboardTap::create(Preferences(std::make_shared<DefaultsDatabase>(settings)), onIbus);
+    tap->start();
+
+    std::vector<KeyPress> keys = keysOf(paragraph);
+    std::vector<double> micros;
+    std::vector<double> cpuMicros;
+    micros.reserve(keys.size() * 64);
+    cpuMicros.reserve(keys.size() * 64);
+    for (auto _ : state) {
+        for (const KeyPress& key : keys) {
+            timespec cpuStart{}, cpuEnd{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+            auto start = std::chrono::steady_clock::now();
+            bool consumed = keyboard.processKeyEvent(engine, key.keyval, 0, key.state);
+            auto end = std::chrono::steady_clock::now();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+            benchmark::DoNotOptimize(consumed);
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            cpuMicros.push_back(double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e6 +
+                                double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e3);
+        }
+        keyboard.caretMayHaveMoved(engine);
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["keys"] = double(micros.size());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    // The same on the thread's own clock: without the time other processes held the processor.
+    std::sort(cpuMicros.begin(), cpuMicros.end());
+    state.counters["cpu_median_us"] = cpuMicros[cpuMicros.size() / 2];
+    state.counters["cpu_p99_us"] = cpuMicros[cpuMicros.size() * 99 / 100];
+    state.SetItemsProcessed(std::int64_t(micros.size()));
+
+    tap.reset();
+    g_object_unref(engine);
+    std::filesystem::remove(settings);
+}
+
+BENCHMARK(ProcessKeyEvent)->Unit(benchmark::kMillisecond);
+
+} // namespace

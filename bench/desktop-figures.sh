@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Figures of the desktop application on a private desktop (its own D-Bus session, Xvfb and
+# ibus-daemon, temporary HOME; the session that runs it is not touched):
+#   - start to engine ready: from starting `brelin app` until ibus-daemon accepts `brelin` as engine;
+#   - resident memory after start (tray, no window open);
+#   - key-to-text latency in a GTK 3 field: typing the same keys with Brelin, and with the keyboard
+#     engine of IBus that passes every key.
+# Usage: bench/desktop-figures.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+brelin="$build/Brelin/brelin"
+client="$build/tests/Desktop/clients/brelin-test-gtk3"
+
+world=$(mktemp -d /tmp/brelin-figures-XXXXXX)
+pids=()
+finish() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$world"
+}
+trap finish EXIT
+mkdir -p "$world"/{home,config,runtime,cache,data}
+chmod 700 "$world/runtime"
+unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP SESSION_MANAGER IBUS_ENABLE_SYNC_MODE
+export HOME="$world/home" XDG_CONFIG_HOME="$world/config" XDG_RUNTIME_DIR="$world/runtime"
+export XDG_CACHE_HOME="$world/cache" XDG_DATA_HOME="$world/data" LC_ALL=C.UTF-8 NO_AT_BRIDGE=1
+export GTK_IM_MODULE=ibus QT_IM_MODULE=ibus GDK_BACKEND=x11 QT_QPA_PLATFORM=xcb
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$world/bus" IBUS_ADDRESS="unix:path=$world/ibus"
+
+dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+pids+=($!)
+exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+read -r display <&3
+export DISPLAY=":$display"
+while [ ! -S "$world/bus" ]; do sleep 0.01; done
+ibus-daemon --panel=disable --emoji-extension=disable --cache=none --address="$IBUS_ADDRESS" >/dev/null 2>&1 &
+pids+=($!)
+while [ ! -S "$world/ibus" ]; do sleep 0.01; done
+gsettings set org.freedesktop.ibus.general preload-engines "['brelin']"
+sleep 1 # the daemon reads its component files
+
+now() { date +%s%N; }
+start=$(now)
+"$brelin" app >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+until ibus engine brelin 2>/dev/null; do sleep 0.005; done
+ready=$(now)
+echo "start to engine ready: $(((ready - start) / 1000000)) ms"
+sleep 2
+echo "resident memory after start: $(($(ps -o rss= -p "$app") / 1024)) MB"
+
+"$client" --report "$world/text" >/dev/null 2>&1 &
+pids+=($!)
+while [ ! -f "$world/text" ]; do sleep 0.05; done
+window=$(xdotool search --sync --onlyvisible --name "Brelin test GTK 3" | head -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Each key on its own: the time from sending it until the field reports the new text.
+keys="thisisaplainenglishlinetypedkeybykey"
+latency() {
+    local total=0 expected=""
+    for ((i = 0; i < ${#keys}; i++)); do
+        local key=${keys:i:1}
+        expected+=$key
+        local t0
+        t0=$(now)
+        xdotool key "$key"
+        until [ "$(cat "$world/text")" = "$expected" ]; do :; done
+        total=$((total + $(now) - t0))
+    done
+    echo $((total / ${#keys} / 1000))
+    xdotool key ctrl+a BackSpace
+    until [ -z "$(cat "$world/text")" ]; do sleep 0.01; done
+}
+# English mode: Brelin hands every key to the tap and carries it out, composing nothing.
+"$brelin" settings set typesVietnamese false >/dev/null
+sleep 0.5
+ibus engine brelin
+with=$(latency)
+ibus engine xkb:us::eng
+without=$(latency)
+echo "key-to-text latency: brelin ${with} us, pass-through engine ${without} us"
+echo "added by brelin: $(((with - without) * 100 / without)) %"

@@ -1,0 +1,89 @@
+// How the application in front is named: desktop-file ids from what windows and IBus clients say.
+#include "Brelin/Core/KeyboardTap.h"
+#include "Brelin/Linux/LinuxWorkspace.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace brelin {
+namespace {
+
+TEST(LinuxWorkspace, TheProgramOfAnIbusClientFollowsItsKind) {
+    EXPECT_EQ(LinuxWorkspace::programOfClient("gtk3-im:gedit"), "gedit");
+    EXPECT_EQ(LinuxWorkspace::programOfClient("gtk4-im:org.gnome.TextEditor"), "org.gnome.TextEditor");
+    EXPECT_EQ(LinuxWorkspace::programOfClient("xim"), std::nullopt);
+    EXPECT_EQ(LinuxWorkspace::programOfClient("gtk3-im:"), std::nullopt);
+    EXPECT_EQ(LinuxWorkspace::programOfClient(""), std::nullopt);
+}
+
+TEST(LinuxWorkspace, AGtkApplicationIdIsTheDesktopFileId) {
+    X11WindowFacts facts;
+    facts.applicationId = "org.gnome.TextEditor";
+    facts.className = "Gnome-text-editor";
+    facts.instanceName = "gnome-text-editor";
+    EXPECT_EQ(LinuxWorkspace::desktopFileId(facts), "org.gnome.TextEditor");
+}
+
+TEST(LinuxWorkspace, WithoutADesktopFileTheWindowsInstanceNameStands) {
+    X11WindowFacts facts;
+    facts.className = "Org.example.NoSuchProgram";
+    facts.instanceName = "org.example.NoSuchProgram";
+    EXPECT_EQ(LinuxWorkspace::desktopFileId(facts), "org.example.NoSuchProgram");
+    EXPECT_EQ(LinuxWorkspace::desktopFileId(X11WindowFacts{}), std::nullopt);
+}
+
+// Desktop files of a data folder of the test's own, in place before GIO first looks for any: the
+// window class and the names come from them.
+class DesktopFiles : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("brelin-apps-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "applications");
+        std::ofstream(folder / "applications" / "org.example.Writer.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Writer\nName[vi]=Soạn thảo\nExec=true\n"
+               "StartupWMClass=ExampleWriter\n";
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        const char* system = std::getenv("XDG_DATA_DIRS");
+        std::string dirs =
+            folder.string() + ":" + (system != nullptr ? system : "/usr/local/share:/usr/share");
+        setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+        setenv("LANGUAGE", "vi", 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+const auto* desktopFiles = ::testing::AddGlobalTestEnvironment(new DesktopFiles);
+
+TEST(LinuxWorkspace, TheWindowClassFindsTheDesktopFileThatClaimsIt) {
+    X11WindowFacts facts;
+    facts.className = "ExampleWriter";
+    facts.instanceName = "examplewriter";
+    EXPECT_EQ(LinuxWorkspace::desktopFileId(facts), "org.example.Writer");
+}
+
+TEST(LinuxWorkspace, TheNameIsTheDesktopFilesNameInTheUsersLanguage) {
+    EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Writer"), "Soạn thảo");
+    EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Missing"), std::nullopt);
+}
+
+} // namespace
+} // namespace brelin
+
+namespace brelin {
+namespace {
+
+// Desktop-file ids of the Chrome family on Linux get the browsers' way of deleting.
+TEST(LinuxApplicationIds, ChromeFamilyBrowsersAreKnownByTheirDesktopFileIds) {
+    for (const char* id :
+         {"google-chrome", "google-chrome-beta", "chromium", "chromium-browser", "microsoft-edge",
+          "brave-browser", "vivaldi-stable", "opera", "coccoc", "com.google.Chrome"})
+        EXPECT_TRUE(KeyboardTap::isBrowser(id)) << id;
+    for (const char* id : {"firefox", "org.gnome.TextEditor", "org.gnome.Epiphany"})
+        EXPECT_FALSE(KeyboardTap::isBrowser(id)) << id;
+}
+
+} // namespace
+} // namespace brelin

@@ -1,11 +1,11 @@
 #include "Brelin/Cli/Commands.h"
 #include "Brelin/Core/ApplicationEntry.h"
+#include "Brelin/Linux/AutostartLoginItem.h"
 #include "Brelin/Linux/IbusConnection.h"
 #include "Brelin/Linux/IbusKeyboardEvents.h"
 #include "Brelin/Linux/InputSources.h"
 #include "Brelin/Linux/LinuxAccessibility.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
-#include "Brelin/Linux/PendingLoginItem.h"
 #include "Brelin/Qt/QtBundle.h"
 #include "Brelin/Qt/QtDialogs.h"
 #include "Brelin/Qt/QtMainQueue.h"
@@ -15,6 +15,7 @@
 #include "Brelin/Qt/QtWindows.h"
 #include "Brelin/Qt/SettingsFileWatcher.h"
 #include "Brelin/Qt/SingleInstance.h"
+#include "Brelin/Qt/Views/ContentViews.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -54,14 +55,19 @@ int runApplication(bool startedByIbus) {
     QtPasteboard pasteboard;
     QtSystemAlert systemAlert;
     QtDialogs dialogs;
-    PendingLoginItem loginItem;
+    AutostartLoginItem loginItem = AutostartLoginItem::forRunningProgram();
     QtWindows windows;
     QtNoticePanel noticePanel;
     Platform platform{*queue,     keyboard,    accessibility, workspace, bundle,  statusBar,
                       pasteboard, systemAlert, dialogs,       loginItem, windows, noticePanel};
 
     SettingsFileWatcher settingsWatcher(preferences.defaults());
-    std::shared_ptr<AppDelegate> delegate = startApplication(preferences, platform);
+    std::shared_ptr<AppDelegate> delegate =
+        startApplication(preferences, platform, [&](AppDelegate& started) {
+            windows.setContentViewFactory([&started, platform](const WindowSpec& spec, QWidget* parent) {
+                return createContentView(spec, ViewContext{started, platform}, parent);
+            });
+        });
     SingleInstance instance([&delegate, &windows] {
         bool visible = false;
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -4,19 +4,25 @@
 
 #include <ibus.h>
 
+#include <string_view>
+
 namespace brelin {
 
 namespace {
 
+// The installed component file says the same (it is written from the same build settings).
+static_assert(std::string_view(IbusConnection::componentName) == BRELIN_IBUS_COMPONENT);
+static_assert(std::string_view(IbusEngine::engineName) == BRELIN_IBUS_ENGINE);
+
 IBusComponent* component() {
-    IBusComponent* component = ibus_component_new_varargs(
-        "name", IbusConnection::componentName, "description", "Vietnamese input method", "version", "0.1",
-        "license", "GPL", "author", "Brelin", "homepage", "", "command-line", "brelin app --ibus",
-        "textdomain", "brelin", nullptr);
+    IBusComponent* component =
+        ibus_component_new_varargs("name", IbusConnection::componentName, "description", BRELIN_SUMMARY,
+                                   "version", BRELIN_VERSION, "author", "Brelin", "homepage", "",
+                                   "command-line", "brelin app --ibus", "textdomain", "brelin", nullptr);
     IBusEngineDesc* engine = ibus_engine_desc_new_varargs(
-        "name", IbusEngine::engineName, "longname", "Vietnamese (Brelin)", "description",
-        "Vietnamese with Telex or VNI", "language", "vi", "license", "GPL", "author", "Brelin", "icon",
-        "brelin", "layout", "us", "rank", 99, "symbol", "V", nullptr);
+        "name", IbusEngine::engineName, "longname", BRELIN_IBUS_LONGNAME, "description",
+        BRELIN_ENGINE_DESCRIPTION, "language", "vi", "author", "Brelin", "icon", BRELIN_APPLICATION_ID,
+        "layout", "us", "rank", 99, "symbol", "V", nullptr);
     ibus_component_add_engine(component, engine);
     return component;
 }

@@ -12,24 +12,23 @@ bool LinuxAccessibility::isProcessTrustedPrompting() {
     return isProcessTrusted();
 }
 
-// The text queries of the focused element are answered through AT-SPI; until that reader is wired
-// in here, every query fails the way an application that does not answer makes it fail, and the
-// font before the caret stays unknown.
 AccessibilityElement LinuxAccessibility::systemWideElement() {
-    return {};
+    return text_.systemWideElement();
 }
 
-void LinuxAccessibility::setMessagingTimeout(AccessibilityElement, double) {
+void LinuxAccessibility::setMessagingTimeout(AccessibilityElement element, double seconds) {
+    text_.setMessagingTimeout(element, seconds);
 }
 
-AccessibilityResult LinuxAccessibility::copyAttributeValue(AccessibilityElement, std::string_view) {
-    return std::unexpected(AccessibilityError::cannotComplete);
+AccessibilityResult LinuxAccessibility::copyAttributeValue(AccessibilityElement element,
+                                                           std::string_view attribute) {
+    return text_.copyAttributeValue(element, attribute);
 }
 
-AccessibilityResult LinuxAccessibility::copyParameterizedAttributeValue(AccessibilityElement,
-                                                                        std::string_view,
-                                                                        const AccessibilityValue&) {
-    return std::unexpected(AccessibilityError::cannotComplete);
+AccessibilityResult LinuxAccessibility::copyParameterizedAttributeValue(AccessibilityElement element,
+                                                                        std::string_view attribute,
+                                                                        const AccessibilityValue& parameter) {
+    return text_.copyParameterizedAttributeValue(element, attribute, parameter);
 }
 
 } // namespace brelin

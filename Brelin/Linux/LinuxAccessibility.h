@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Linux/AtSpiTextAccess.h"
 #include "Brelin/Linux/IbusConnection.h"
 #include "Brelin/Linux/InputSources.h"
 #include "Brelin/Platform/Accessibility.h"
@@ -8,7 +9,7 @@ namespace brelin {
 
 // The permission to type, on Linux: the session's IBus answers and serves this process's engine,
 // and `brelin` is one of the user's input sources. Asking for it adds Brelin to the input sources
-// and makes it the current engine.
+// and makes it the current engine. The queries of the focused text go to AT-SPI.
 class LinuxAccessibility final : public Accessibility {
 public:
     LinuxAccessibility(IbusConnection& ibus, InputSources& sources) : ibus_(ibus), sources_(sources) {}
@@ -26,6 +27,7 @@ public:
 private:
     IbusConnection& ibus_;
     InputSources& sources_;
+    AtSpiTextAccess text_;
 };
 
 } // namespace brelin

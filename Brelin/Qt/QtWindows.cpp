@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -73,8 +71,9 @@ void QtWindows::updateWindow(WindowId window, const WindowSpec& spec) {
 void QtWindows::buildContent(Entry& entry) {
     if (entry.hasContent)
         return;
-    QWidget* content =
-        factory_ ? factory_(entry.spec, entry.frame) : placeholderContent(entry.spec, entry.frame);
+    QWidget* content = factory_ ? factory_(entry.spec, entry.frame) : nullptr;
+    if (!content)
+        content = new QWidget(entry.frame); // a content no view draws stays empty
     auto* layout = new QVBoxLayout(entry.frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
@@ -118,18 +117,6 @@ void QtWindows::close(WindowId window) {
 QWidget* QtWindows::widget(WindowId window) const {
     auto found = windows_.find(window.value);
     return found == windows_.end() ? nullptr : found->second.frame;
-}
-
-QWidget* QtWindows::placeholderContent(const WindowSpec& spec, QWidget* parent) {
-    auto* content = new QWidget(parent);
-    auto* layout = new QVBoxLayout(content);
-    layout->addWidget(new QLabel(QString::fromStdString(spec.title), content));
-    auto* field = new QLineEdit(content);
-    field->setObjectName("placeholderField");
-    field->setMinimumWidth(360);
-    layout->addWidget(field);
-    field->setFocus();
-    return content;
 }
 
 } // namespace brelin

@@ -32,8 +32,6 @@ public:
     void close(WindowId window) override;
 
     QWidget* widget(WindowId window) const;
-    // A content that stands in until a factory is set: a line of text and a text field.
-    static QWidget* placeholderContent(const WindowSpec& spec, QWidget* parent);
 
 private:
     class Frame;

@@ -38,6 +38,8 @@ TEST(QtWindows, ClosingHidesAndTheSameWindowComesBack) {
     QtWindows windows;
     windows.setAccessoryActivationPolicy();
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    windows.setContentViewFactory(
+        [](const WindowSpec&, QWidget* parent) -> QWidget* { return new QLineEdit(parent); });
     WindowId window = windows.createWindow(spec("Brelin", "settings"));
     int closings = 0;
     windows.setWillClose(window, [&] { ++closings; });

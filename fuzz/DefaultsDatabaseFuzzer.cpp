@@ -1,6 +1,7 @@
 // Puts arbitrary bytes in the settings file and opens the store on it, as every start of the program
-// does: nothing may crash; a file it reads gives exactly the values in it, one it cannot read is
-// moved aside; and after a write, a second store reads back everything the first one holds.
+// does: nothing may crash; a file it reads gives exactly the values in it (but the reserved key of the
+// value files), one it cannot read is moved aside; and after a write, a second store reads back
+// everything the first one holds.
 
 #include "BrelinShared/DefaultsDatabase.h"
 #include "fuzz/FuzzFolder.h"
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DefaultsDatabase defaults(file);
     PropertyList::Dictionary stored = defaults.storedValues();
     if (parsed && parsed->dictionary()) {
-        if (stored != *parsed->dictionary() || !std::filesystem::exists(file))
+        // The reserved key names the files that hold large values; the folder has none of them.
+        PropertyList::Dictionary expected = *parsed->dictionary();
+        expected.erase(std::string(DefaultsDatabase::valueFilesKey));
+        if (stored != expected || !std::filesystem::exists(file))
             __builtin_trap();
     } else if (!stored.empty() || std::filesystem::exists(file)) {
         __builtin_trap();

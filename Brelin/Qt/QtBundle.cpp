@@ -1,6 +1,6 @@
 #include "Brelin/Qt/QtBundle.h"
 
-#include "Brelin/Qt/KeycapPainter.h"
+#include "Brelin/Qt/Views/KeycapPainter.h"
 
 #include "BrelinShared/BrelinIdentity.h"
 
@@ -43,7 +43,7 @@ QIcon QtBundle::icon(std::string_view name) {
     const KeycapBadge::Style& style =
         name == "ModeEnglish" ? KeycapBadge::Style::english() : KeycapBadge::Style::vietnamese();
     for (int side : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(KeycapPainter::pixmap(style, side));
+        icon.addPixmap(keycapBadgePixmap(style, side));
     return icon;
 }
 

@@ -1,7 +1,7 @@
 #include "Brelin/Qt/QtNoticePanel.h"
 
 #include "Brelin/Core/ModeSwitchNotice.h"
-#include "Brelin/Qt/KeycapPainter.h"
+#include "Brelin/Qt/Views/KeycapPainter.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -92,9 +92,9 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
                                               ? KeycapBadge::Style::vietnamese()
                                               : KeycapBadge::Style::english();
         constexpr double scale = 2;
-        QPointF origin(badge.center().x() - KeycapPainter::width * scale / 2,
-                       badge.center().y() - KeycapPainter::height * scale / 2);
-        KeycapPainter::paint(painter, style, origin, scale);
+        QSizeF size(keycapBadgeWidth * scale, keycapBadgeHeight * scale);
+        QPointF origin(badge.center().x() - size.width() / 2, badge.center().y() - size.height() / 2);
+        paintKeycapBadge(painter, QRectF(origin, size), style);
     }
     painter.setFont(font);
     painter.setPen(ink);

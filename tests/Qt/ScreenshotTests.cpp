@@ -1,10 +1,11 @@
 // Pictures of the notice and the open status menu, light and dark, for people to look at; each
 // test also checks what the picture holds.
+#include "Brelin/Core/KeycapBadge.h"
 #include "Brelin/Core/ModeSwitchNotice.h"
 #include "Brelin/Core/StatusItemController.h"
-#include "Brelin/Qt/KeycapPainter.h"
 #include "Brelin/Qt/QtMenus.h"
 #include "Brelin/Qt/QtNoticePanel.h"
+#include "Brelin/Qt/Views/ViewStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,8 +64,8 @@ TEST_P(Screenshots, TheNoticeShowsTheKeycapOfTheNewMode) {
         EXPECT_EQ(view.windowTitle(), vietnamese ? "Tiếng Việt" : "Tiếng Anh");
         const KeycapBadge::Style& style =
             vietnamese ? KeycapBadge::Style::vietnamese() : KeycapBadge::Style::english();
-        EXPECT_TRUE(contains(image, KeycapPainter::color(style.rim)));
-        EXPECT_TRUE(contains(image, KeycapPainter::color(style.face)));
+        EXPECT_TRUE(contains(image, ViewStyle::color(style.rim, QPalette())));
+        EXPECT_TRUE(contains(image, ViewStyle::color(style.face, QPalette())));
         // The corners stay clear: the card is rounded on a transparent window.
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
         ASSERT_TRUE(image.save(screenshot(vietnamese ? "notice-V" : "notice-E", dark)));

@@ -42,18 +42,6 @@ SymbolButton* addRowButton(std::string_view title) {
     return button;
 }
 
-QScrollArea* listScrollArea(QWidget* content) {
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(content);
-    // The card's panel shows through the list.
-    area->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return area;
-}
-
 // A card's list that shows `empty` instead while there is nothing in it.
 QWidget* listOrEmpty(QStackedLayout*& stack, QScrollArea*& scroll, QVBoxLayout*& rows,
                      std::string_view emptyText) {
@@ -69,7 +57,7 @@ QWidget* listOrEmpty(QStackedLayout*& stack, QScrollArea*& scroll, QVBoxLayout*&
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addStretch(1);
-    scroll = listScrollArea(content);
+    scroll = cardScrollArea(content);
     stack->addWidget(scroll);
     return holder;
 }

@@ -9,22 +9,6 @@
 
 namespace brelin {
 
-namespace {
-
-QScrollArea* plainScrollArea(QWidget* content) {
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(content);
-    // The card's panel shows through the list.
-    area->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return area;
-}
-
-} // namespace
-
 EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     : QWidget(parent), settings_(context.delegate.settings()), workspace_(context.platform.workspace) {
     QVBoxLayout* layout = pageLayout(this);
@@ -53,7 +37,7 @@ EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
     list_->addStretch(1);
-    listOrEmpty_->addWidget(plainScrollArea(listContent));
+    listOrEmpty_->addWidget(cardScrollArea(listContent));
     applications->addWidget(switcher, 1);
     layout->addWidget(applications, 1);
 

@@ -39,6 +39,15 @@ void paintKeycapBadge(QPainter& painter, const QRectF& rect, const KeycapBadge::
     painter.restore();
 }
 
+QPixmap keycapBadgePixmap(const KeycapBadge::Style& style, int side) {
+    QPixmap image(side, side);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    double height = keycapBadgeHeight * side / keycapBadgeWidth;
+    paintKeycapBadge(painter, QRectF(0, (side - height) / 2, side, height), style);
+    return image;
+}
+
 KeycapBadgeView::KeycapBadgeView(KeycapBadge::Style style, double scale, QWidget* parent)
     : QWidget(parent), style_(std::move(style)), scale_(scale) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 
 #include "Brelin/Core/KeycapBadge.h"
 
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ inline constexpr double keycapBadgeHeight = 23.5;
 
 // Draws the V/E keycap filling `rect` (scaled from its natural size).
 void paintKeycapBadge(QPainter& painter, const QRectF& rect, const KeycapBadge::Style& style);
+// The keycap alone, centred on a transparent square of `side` pixels (icons of the tray).
+QPixmap keycapBadgePixmap(const KeycapBadge::Style& style, int side);
 
 // A keycap badge at its natural size, times `scale`.
 class KeycapBadgeView : public QWidget {

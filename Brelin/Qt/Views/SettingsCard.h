@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+class QScrollArea;
+
 namespace brelin {
 
 class ThemedLabel;
@@ -65,5 +67,8 @@ private:
 
 // A page of the settings window: cards stacked from the top with even spacing.
 QVBoxLayout* pageLayout(QWidget* page, int spacing = 16);
+
+// A frameless, vertically scrolling area over `content` that lets the card's panel show through.
+QScrollArea* cardScrollArea(QWidget* content);
 
 } // namespace brelin

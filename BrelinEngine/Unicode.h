@@ -119,6 +119,16 @@ char32_t toUpperScalar(char32_t scalar);
 
 bool isLetter(char32_t scalar);
 bool isNumber(char32_t scalar);
+// The value of an ASCII hexadecimal digit (either case), or -1 for any other character.
+constexpr int hexDigitValue(char32_t c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
 bool isWhitespace(char32_t scalar);
 bool isPunctuation(char32_t scalar);
 bool isSymbol(char32_t scalar);

@@ -77,23 +77,13 @@ std::string escapedKey(std::string_view key) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The scalar of the four hex digits at the start of `digits`, or no value.
 std::optional<char32_t> codedScalar(std::string_view digits) {
     if (digits.size() < 4)
         return std::nullopt;
     char32_t scalar = 0;
     for (char c : digits.substr(0, 4)) {
-        int value = hexValue(c);
+        int value = unicode::hexDigitValue(c);
         if (value < 0)
             return std::nullopt;
         scalar = scalar * 16 + static_cast<char32_t>(value);

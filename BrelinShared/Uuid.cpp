@@ -1,5 +1,7 @@
 #include "BrelinShared/Uuid.h"
 
+#include "BrelinEngine/Unicode.h"
+
 #include <array>
 #include <cstdint>
 #include <uuid/uuid.h>
@@ -12,23 +14,6 @@ constexpr std::size_t textLength = 36;
 
 bool isHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-// The value of each byte as a hexadecimal digit, or -1.
-constexpr std::array<std::int8_t, 256> hexValues = [] {
-    std::array<std::int8_t, 256> values{};
-    values.fill(-1);
-    for (int i = 0; i < 10; ++i)
-        values['0' + i] = static_cast<std::int8_t>(i);
-    for (int i = 0; i < 6; ++i) {
-        values['a' + i] = static_cast<std::int8_t>(10 + i);
-        values['A' + i] = static_cast<std::int8_t>(10 + i);
-    }
-    return values;
-}();
-
-int hexValue(char c) {
-    return hexValues[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -52,8 +37,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
                 return std::nullopt;
             ++i;
         }
-        int high = hexValue(text[i]);
-        int low = hexValue(text[i + 1]);
+        int high = unicode::hexDigitValue(text[i]);
+        int low = unicode::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         uuid.bytes[byte++] = static_cast<std::uint8_t>(high << 4 | low);

@@ -9,6 +9,12 @@ namespace brelin::CodePage {
 constexpr int windows1252 = 1252;
 constexpr int windows1258 = 1258;
 
+// The font character sets (\fcharset) that name a code page: ANSI, which is Windows-1252 whatever the
+// document's code page, Vietnamese (Windows-1258), and Symbol, whose text is not letters at all.
+constexpr int ansiCharset = 0;
+constexpr int symbolCharset = 2;
+constexpr int vietnameseCharset = 163;
+
 bool isSupported(int codePage);
 
 // The scalar of one byte in the code page; a code page that is not supported reads as

@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::size_t maximumDepth = 1024;
 constexpr int maximumFallback = 8;
-constexpr int symbolCharset = 2;
-constexpr int ansiCharset = 0;
-constexpr int vietnameseCharset = 163;
 
 // Destinations whose contents are not text a reader sees as such (document information, styles,
 // tables of lists and revisions, field instructions, pictures and objects, generated list
@@ -45,16 +42,6 @@ bool isLetter(char c) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The byte of Windows-1252's upper half that stands for a scalar, or the scalar itself.
@@ -165,9 +152,10 @@ private:
             word(name, parameter, data_.substr(start, pos_ - start), delimited);
             return;
         }
-        if (c == '\'' && pos_ + 2 < data_.size() && hexValue(data_[pos_ + 1]) >= 0 &&
-            hexValue(data_[pos_ + 2]) >= 0) {
-            auto byte = static_cast<std::uint8_t>(hexValue(data_[pos_ + 1]) * 16 + hexValue(data_[pos_ + 2]));
+        if (c == '\'' && pos_ + 2 < data_.size() && unicode::hexDigitValue(data_[pos_ + 1]) >= 0 &&
+            unicode::hexDigitValue(data_[pos_ + 2]) >= 0) {
+            auto byte = static_cast<std::uint8_t>(unicode::hexDigitValue(data_[pos_ + 1]) * 16 +
+                                                  unicode::hexDigitValue(data_[pos_ + 2]));
             pos_ += 3;
             std::string_view raw = data_.substr(start, pos_ - start);
             textByte(byte, raw);
@@ -278,9 +266,9 @@ private:
 
     int codePage() const {
         if (const Font* f = font()) {
-            if (f->charset == vietnameseCharset)
+            if (f->charset == CodePage::vietnameseCharset)
                 return CodePage::windows1258;
-            if (f->charset == ansiCharset)
+            if (f->charset == CodePage::ansiCharset)
                 return CodePage::windows1252;
         }
         return codePage_;
@@ -288,7 +276,7 @@ private:
 
     bool isSymbolText() const {
         const Font* f = font();
-        return f && f->charset == symbolCharset;
+        return f && f->charset == CodePage::symbolCharset;
     }
 
     bool readsLegacy() const {

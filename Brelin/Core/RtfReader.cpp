@@ -19,10 +19,6 @@ namespace {
 // Real documents nest a few dozen groups at most; anything deeper is garbage or an attack.
 constexpr std::size_t maximumDepth = 256;
 constexpr int defaultHalfPoints = 24;
-// The character sets of a font that name a code page the reader knows: ANSI, which is
-// Windows-1252 whatever the document's code page, and Vietnamese.
-constexpr int ansiCharset = 0;
-constexpr int vietnameseCharset = 163;
 
 enum class Destination { text, fontTable, colorTable, skipped };
 
@@ -342,9 +338,9 @@ private:
         if (word.name == "f" && word.parameter) {
             commitFontName();
             fontEntry_ = *word.parameter;
-        } else if (word.name == "fcharset" && word.parameter == ansiCharset) {
+        } else if (word.name == "fcharset" && word.parameter == CodePage::ansiCharset) {
             fonts_[fontEntry_].codePage = CodePage::windows1252;
-        } else if (word.name == "fcharset" && word.parameter == vietnameseCharset) {
+        } else if (word.name == "fcharset" && word.parameter == CodePage::vietnameseCharset) {
             fonts_[fontEntry_].codePage = CodePage::windows1258;
         } else if (word.name == "cpg" && word.parameter && CodePage::isSupported(*word.parameter)) {
             fonts_[fontEntry_].codePage = *word.parameter;

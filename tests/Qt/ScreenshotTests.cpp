@@ -3,6 +3,7 @@
 #include "Brelin/Core/KeycapBadge.h"
 #include "Brelin/Core/ModeSwitchNotice.h"
 #include "Brelin/Core/StatusItemController.h"
+#include "Brelin/Qt/QtBundle.h"
 #include "Brelin/Qt/QtMenus.h"
 #include "Brelin/Qt/QtNoticePanel.h"
 #include "Brelin/Qt/Views/ViewStyle.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brelin {
@@ -105,6 +109,53 @@ TEST_P(Screenshots, TheStatusMenuShowsItsItemsWithCheckMarks) {
     EXPECT_EQ(actions[7]->menu()->actions().front()->text(), "TCVN3 (ABC) → Unicode");
     shown->adjustSize();
     ASSERT_TRUE(shown->grab().toImage().save(screenshot("status-menu", dark)));
+}
+
+double relativeLuminance(const QColor& color) {
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// The contrast ratio of the opaque pixel of `icon` that stands out most from `panel`.
+double strongestContrast(const QImage& icon, const QColor& panel) {
+    double panelLuminance = relativeLuminance(panel);
+    double best = 1;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            QColor pixel = icon.pixelColor(x, y);
+            if (pixel.alpha() < 250)
+                continue;
+            double luminance = relativeLuminance(pixel);
+            double low = std::min(luminance, panelLuminance);
+            double high = std::max(luminance, panelLuminance);
+            best = std::max(best, (high + 0.05) / (low + 0.05));
+        }
+    return best;
+}
+
+// The tray icons as a panel shows them: each size the panels of common desktops use, on a light and a
+// dark panel. One design serves both: the saturated rim outlines the keycap on a light panel and the
+// pale face on a dark one.
+TEST_P(Screenshots, TheTrayIconsStandOutOnThePanel) {
+    bool dark = GetParam();
+    QColor panel = dark ? QColor(36, 36, 38) : QColor(236, 236, 238);
+    constexpr int sides[] = {16, 22, 24, 32};
+    QImage strip(2 * (16 + 22 + 24 + 32 + 4 * 8), 40, QImage::Format_ARGB32);
+    strip.fill(panel);
+    QPainter painter(&strip);
+    int x = 8;
+    for (std::string_view name : {"ModeVietnamese", "ModeEnglish"})
+        for (int side : sides) {
+            QPixmap icon = QtBundle::icon(name).pixmap(side, side);
+            EXPECT_EQ(icon.size(), QSize(side, side));
+            EXPECT_GE(strongestContrast(icon.toImage(), panel), 3.0) << name << " at " << side;
+            painter.drawPixmap(x, (40 - side) / 2, icon);
+            x += side + 8;
+        }
+    painter.end();
+    ASSERT_TRUE(strip.save(screenshot("tray-icons", dark)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearance, Screenshots, ::testing::Values(false, true),

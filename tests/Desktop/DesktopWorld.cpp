@@ -225,6 +225,10 @@ DesktopWorld::Result DesktopWorld::run(std::vector<std::string> arguments) const
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output)};
 }
 
+void DesktopWorld::startProgram(const std::vector<std::string>& arguments) {
+    spawn(arguments, folder_ / (std::filesystem::path(arguments.front()).filename().string() + ".log"));
+}
+
 DesktopWorld::Result DesktopWorld::runBrelin(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), BRELIN_BINARY);
     return run(std::move(arguments));

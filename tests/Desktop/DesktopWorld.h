@@ -48,6 +48,10 @@ public:
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
+    // Starts a program in this world that runs until the world ends; its output goes to
+    // `<name>.log` in the world's folder.
+    void startProgram(const std::vector<std::string>& arguments);
+
     // Runs a program to its end in this world; gives its exit status and standard output.
     struct Result {
         int status = -1;

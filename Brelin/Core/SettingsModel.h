@@ -89,7 +89,7 @@ private:
     void announce();
 
     Preferences preferences_;
-    MainQueue& mainQueue_;
+    [[maybe_unused]] MainQueue& mainQueue_; // checked in debug builds only
     DefaultsDatabase::Observation changeObserver_;
     bool isReloading_ = false;
     std::map<std::uint64_t, std::shared_ptr<std::function<void()>>> observers_;

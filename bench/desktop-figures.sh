@@ -3,8 +3,8 @@
 # ibus-daemon, temporary HOME; the session that runs it is not touched):
 #   - start to engine ready: from starting `brelin app` until ibus-daemon accepts `brelin` as engine;
 #   - resident memory after start (tray, no window open);
-#   - key-to-text latency in a GTK 3 field: typing the same keys with Brelin, and with the keyboard
-#     engine of IBus that passes every key.
+#   - key-to-text latency in a GTK 3 field (bench/KeyToTextBench): the same keys with Brelin, and
+#     with the keyboard engine of IBus that passes every key.
 # Usage: bench/desktop-figures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -58,29 +58,17 @@ window=$(xdotool search --sync --onlyvisible --name "Brelin test GTK 3" | head -
 xdotool windowfocus --sync "$window"
 sleep 0.5
 
-# Each key on its own: the time from sending it until the field reports the new text.
-keys="thisisaplainenglishlinetypedkeybykey"
+# Each key on its own through XTest, timed until the field reports the new text; Vietnamese mode,
+# syllables without tone keys, so both engines make the same text.
+export BRELIN_REPORT_FILE="$world/text"
 latency() {
-    local total=0 expected=""
-    for ((i = 0; i < ${#keys}; i++)); do
-        local key=${keys:i:1}
-        expected+=$key
-        local t0
-        t0=$(now)
-        xdotool key "$key"
-        until [ "$(cat "$world/text")" = "$expected" ]; do :; done
-        total=$((total + $(now) - t0))
-    done
-    echo $((total / ${#keys} / 1000))
-    xdotool key ctrl+a BackSpace
-    until [ -z "$(cat "$world/text")" ]; do sleep 0.01; done
+    "$build/bench/KeyToTextBench" --benchmark_format=csv 2>/dev/null |
+        awk -F, '/^"KeyToText/ { print $(NF - 1), $NF }' | tr -d '"'
 }
-# English mode: Brelin hands every key to the tap and carries it out, composing nothing.
-"$brelin" settings set typesVietnamese false >/dev/null
-sleep 0.5
 ibus engine brelin
-with=$(latency)
+read -r with_median with_p99 < <(latency)
 ibus engine xkb:us::eng
-without=$(latency)
-echo "key-to-text latency: brelin ${with} us, pass-through engine ${without} us"
-echo "added by brelin: $(((with - without) * 100 / without)) %"
+read -r without_median without_p99 < <(latency)
+echo "key-to-text latency, median: brelin ${with_median} us, pass-through engine ${without_median} us"
+echo "key-to-text latency, 99th percentile: brelin ${with_p99} us, pass-through engine ${without_p99} us"
+awk -v a="$with_median" -v b="$without_median" 'BEGIN { printf "added by brelin at the median: %.1f %%\n", (a - b) * 100 / b }'

@@ -63,6 +63,8 @@ public:
     std::string clipboardText() const;
 
     const std::filesystem::path& folder() const { return folder_; }
+    // The address of the world's D-Bus session.
+    std::string sessionBusAddress() const { return variables_.at("DBUS_SESSION_BUS_ADDRESS"); }
 
 private:
     pid_t spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output);

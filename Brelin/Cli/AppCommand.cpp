@@ -30,11 +30,11 @@ namespace {
 // The status item: a tray icon where the desktop has a tray, else the mode and the menu as the
 // properties of the focused engine (GNOME shows them in its input-source menu). The choice is made
 // once, at start.
-std::unique_ptr<StatusBar> makeStatusBar(IbusKeyboardEvents& keyboard) {
+std::unique_ptr<StatusBar> makeStatusBar(MainQueue& mainQueue, IbusKeyboardEvents& keyboard) {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         return std::make_unique<QtStatusBar>();
     return std::make_unique<IbusStatusMenu>(
-        [&keyboard] { return IbusStatusMenu::panelOf(keyboard.focusedEngine()); });
+        mainQueue, [&keyboard] { return IbusStatusMenu::panelOf(keyboard.focusedEngine()); });
 }
 
 int runApplication(bool startedByIbus) {
@@ -60,7 +60,7 @@ int runApplication(bool startedByIbus) {
     LinuxAccessibility accessibility(ibus, inputSources);
     LinuxWorkspace workspace(*queue, [] { return QGuiApplication::focusWindow() != nullptr; });
     QtBundle bundle;
-    std::unique_ptr<StatusBar> statusBar = makeStatusBar(keyboard);
+    std::unique_ptr<StatusBar> statusBar = makeStatusBar(*queue, keyboard);
     auto* engineMenu = dynamic_cast<IbusStatusMenu*>(statusBar.get());
     keyboard.onFocusedClient = [&workspace, engineMenu](const std::string& client) {
         workspace.focusedClientChanged(client);

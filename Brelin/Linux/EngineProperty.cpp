@@ -116,8 +116,8 @@ MenuProperties fromMenu(const Menu& menu, const std::string& prefix) {
 IBusProperty* property(const EngineProperty& property) {
     IBusPropList* children = propList(property.children);
     IBusProperty* made = ibus_property_new(
-        property.name.c_str(), propType(property.kind), ibus_text_new_from_string(property.label.c_str()),
-        nullptr, ibus_text_new_from_string(property.toolTip.c_str()), property.isSensitive, TRUE,
+        property.name.c_str(), propType(property.kind), ibus_text_new_from_string(property.label.c_str()), "",
+        ibus_text_new_from_string(property.toolTip.c_str()), property.isSensitive, TRUE,
         property.isChecked ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED, children);
     if (!property.symbol.empty())
         ibus_property_set_symbol(made, ibus_text_new_from_string(property.symbol.c_str()));

@@ -27,8 +27,8 @@ template <typename Object> void send(const std::function<void(Object*)>& to, Obj
 
 } // namespace
 
-IbusStatusMenu::IbusStatusMenu(std::function<std::optional<Panel>()> focusedPanel)
-    : focusedPanel_(std::move(focusedPanel)) {
+IbusStatusMenu::IbusStatusMenu(MainQueue& mainQueue, std::function<std::optional<Panel>()> focusedPanel)
+    : mainQueue_(mainQueue), focusedPanel_(std::move(focusedPanel)) {
 }
 
 std::optional<IbusStatusMenu::Panel> IbusStatusMenu::panelOf(IBusEngine* engine) {
@@ -44,12 +44,12 @@ void IbusStatusMenu::createItem(ClickHandler onClick) {
 
 void IbusStatusMenu::setImage(const std::optional<std::string>& imageName) {
     imageName_ = imageName;
-    rebuild();
+    rebuildSoon();
 }
 
 void IbusStatusMenu::setToolTip(const std::string& toolTip) {
     toolTip_ = toolTip;
-    rebuild();
+    rebuildSoon();
 }
 
 void IbusStatusMenu::focusChanged() {
@@ -60,6 +60,18 @@ void IbusStatusMenu::focusChanged() {
 void IbusStatusMenu::rebuild() {
     if (onClick_ && focusedPanel_())
         onClick_(StatusItemClick{StatusItemClick::Kind::rightMouseUp, eventFlags::none});
+}
+
+void IbusStatusMenu::rebuildSoon() {
+    if (isRebuildPosted_)
+        return;
+    isRebuildPosted_ = true;
+    mainQueue_.post([this, alive = std::weak_ptr(alive_)] {
+        if (alive.expired())
+            return;
+        isRebuildPosted_ = false;
+        rebuild();
+    });
 }
 
 EngineProperty IbusStatusMenu::modeProperty() const {
@@ -106,11 +118,11 @@ bool IbusStatusMenu::activate(const std::string& name) {
     auto found = actions_.find(name);
     if (found == actions_.end())
         return false;
-    // The action may bring a new menu, and with it new actions, while it runs.
+    // The action may bring a new menu, and with it new actions, before it returns.
     std::function<void()> action = found->second;
     action();
     chosen_ = name;
-    rebuild();
+    rebuildSoon();
     return true;
 }
 

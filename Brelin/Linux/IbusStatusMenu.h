@@ -2,9 +2,11 @@
 
 #include "Brelin/Linux/EngineProperty.h"
 #include "Brelin/Platform/StatusBar.h"
+#include "BrelinShared/MainQueue.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@ namespace brelin {
 // The status item where the desktop has no tray (GNOME): the mode and the menu offered as properties
 // of the focused IBus engine, which the desktop shows in its input-source menu (and the IBus panel
 // in its own). The menu is asked for the way a right click asks for it, and taken instead of shown,
-// whenever an engine takes the focus and whenever the mode or the tool tip changes; the property
-// `modePropertyName` carries the mode's letter and the tool tip, and choosing it is a left click.
+// whenever an engine takes the focus, and on the main queue soon after the mode or the tool tip
+// changes or a property is chosen (so that a switch made while a key is handled costs that key
+// nothing); the property `modePropertyName` carries the mode's letter and the tool tip, and
+// choosing it is a left click.
 class IbusStatusMenu final : public StatusBar {
 public:
     // Where the properties go. Each call is handed an object it may keep by taking a reference.
@@ -30,7 +34,7 @@ public:
     static constexpr const char* modePropertyName = "InputMode";
 
     // `focusedPanel` gives the panel of the engine that has the focus now, none while no engine does.
-    explicit IbusStatusMenu(std::function<std::optional<Panel>()> focusedPanel);
+    IbusStatusMenu(MainQueue& mainQueue, std::function<std::optional<Panel>()> focusedPanel);
     // The panel of a real engine; none for no engine.
     static std::optional<Panel> panelOf(IBusEngine* engine);
 
@@ -51,8 +55,11 @@ public:
 private:
     // Asks for the menu of this moment, as a right click does; popUpMenu takes it.
     void rebuild();
+    // Rebuilds once on the main queue, however many changes come before it runs.
+    void rebuildSoon();
     EngineProperty modeProperty() const;
 
+    MainQueue& mainQueue_;
     std::function<std::optional<Panel>()> focusedPanel_;
     ClickHandler onClick_;
     std::optional<std::string> imageName_;
@@ -63,6 +70,8 @@ private:
     bool mustRegister_ = true;
     // A property the panel may have changed on its own when it was chosen (a check entry flips).
     std::optional<std::string> chosen_;
+    bool isRebuildPosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace brelin

@@ -1,6 +1,7 @@
 // The status menu offered as the focused IBus engine's properties: what the panel is sent, and what
 // choosing a property runs.
 #include "Brelin/Linux/IbusStatusMenu.h"
+#include "BrelinShared/ManualMainQueue.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -161,7 +162,8 @@ protected:
     bool engineHasFocus = false;
     std::vector<std::vector<EngineProperty>> registered;
     std::vector<EngineProperty> updated;
-    IbusStatusMenu menu{[this] { return panel(); }};
+    ManualMainQueue queue;
+    IbusStatusMenu menu{queue, [this] { return panel(); }};
     FakeController controller{menu};
 };
 
@@ -214,12 +216,14 @@ TEST_F(IbusStatusMenuTest, ChoosingTheModeIsALeftClickAndOnlyWhatChangedIsSentAg
     registered.clear();
     EXPECT_TRUE(menu.activate(IbusStatusMenu::modePropertyName));
     EXPECT_FALSE(controller.vietnamese);
+    // Image and tool tip changed one after the other; the panel hears of both at once, soon after.
+    EXPECT_THAT(updated, IsEmpty());
+    queue.runPending();
     EXPECT_THAT(registered, IsEmpty());
-    EXPECT_THAT(updatedNames(),
-                ElementsAre("InputMode", "menu/Tiếng Việt (V)", "menu/English (E)", "InputMode"));
-    EXPECT_EQ(updated.back().symbol, "E");
-    EXPECT_EQ(updated.back().label, "E");
-    EXPECT_EQ(updated.back().toolTip, "Brelin: đang gõ tiếng Anh");
+    EXPECT_THAT(updatedNames(), ElementsAre("InputMode", "menu/Tiếng Việt (V)", "menu/English (E)"));
+    EXPECT_EQ(updated[0].symbol, "E");
+    EXPECT_EQ(updated[0].label, "E");
+    EXPECT_EQ(updated[0].toolTip, "Brelin: đang gõ tiếng Anh");
     EXPECT_FALSE(updated[1].isChecked);
     EXPECT_TRUE(updated[2].isChecked);
 }
@@ -228,11 +232,13 @@ TEST_F(IbusStatusMenuTest, AChosenCheckEntryIsSentAgainEvenWhenItsActionChangedN
     focus();
     // The panel flipped the check entry off itself; the mode stays Vietnamese.
     EXPECT_TRUE(menu.activate("menu/Tiếng Việt (V)"));
+    queue.runPending();
     EXPECT_THAT(updatedNames(), ElementsAre("menu/Tiếng Việt (V)"));
     EXPECT_TRUE(updated[0].isChecked);
 
     updated.clear();
     EXPECT_TRUE(menu.activate("menu/Kiểm tra chính tả"));
+    queue.runPending();
     EXPECT_TRUE(controller.checksSpelling);
     // Its group now shows a check mark: every entry in it becomes a check entry.
     ASSERT_EQ(registered.size(), 2u);
@@ -244,6 +250,7 @@ TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDr
     focus();
     controller.hasFrontApplication = false;
     controller.setVietnamese(false);
+    queue.runPending();
     ASSERT_EQ(registered.size(), 2u);
     EXPECT_THAT(outline(registered[1]), ::testing::Not(::testing::Contains("menu menu/Chế độ cho Notes")));
     EXPECT_FALSE(menu.activate("menu/Chế độ cho Notes/Luôn gõ tiếng Anh"));
@@ -253,6 +260,7 @@ TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDr
 TEST_F(IbusStatusMenuTest, NothingIsAskedForOrSentWhileNoEngineHasTheFocus) {
     int asked = controller.menusAskedFor;
     controller.setVietnamese(false);
+    queue.runPending();
     menu.focusChanged();
     EXPECT_EQ(controller.menusAskedFor, asked);
     EXPECT_THAT(registered, IsEmpty());

@@ -82,6 +82,10 @@ int runApplication(bool startedByIbus) {
                       pasteboard, systemAlert, dialogs,       loginItem, windows, noticePanel};
 
     SettingsFileWatcher settingsWatcher(preferences.defaults());
+    // Check marks follow every setting, not only those that change the mode's image or tool tip.
+    DefaultsDatabase::Observation menuObservation;
+    if (engineMenu != nullptr)
+        menuObservation = preferences.observeChanges([engineMenu] { engineMenu->menuMayHaveChanged(); });
     std::shared_ptr<AppDelegate> delegate =
         startApplication(preferences, platform, [&](AppDelegate& started) {
             windows.setContentViewFactory([&started, platform](const WindowSpec& spec, QWidget* parent) {

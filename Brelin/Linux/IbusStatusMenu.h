@@ -46,6 +46,8 @@ public:
 
     // An engine took or lost the focus: the one that has it now is offered the whole menu afresh.
     void focusChanged();
+    // The menu may read differently now (a setting changed): it is offered again soon.
+    void menuMayHaveChanged() { rebuildSoon(); }
     // Runs what the named property of the last menu stands for; false when there is no such property.
     bool activate(const std::string& name);
 

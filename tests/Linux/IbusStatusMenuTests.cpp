@@ -246,6 +246,16 @@ TEST_F(IbusStatusMenuTest, AChosenCheckEntryIsSentAgainEvenWhenItsActionChangedN
                 ::testing::IsSupersetOf({"toggle menu/Kiểm tra chính tả ✓", "toggle menu/Gõ tắt"}));
 }
 
+TEST_F(IbusStatusMenuTest, ASettingThatLeavesTheModeAloneIsShownAfterTheMenuMayHaveChanged) {
+    focus();
+    controller.checksSpelling = true;
+    menu.menuMayHaveChanged();
+    EXPECT_EQ(registered.size(), 1u);
+    queue.runPending();
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_THAT(outline(registered[1]), ::testing::Contains("toggle menu/Kiểm tra chính tả ✓"));
+}
+
 TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDropped) {
     focus();
     controller.hasFrontApplication = false;

@@ -3,6 +3,7 @@
 #include "Brelin/Linux/AutostartLoginItem.h"
 #include "Brelin/Linux/IbusConnection.h"
 #include "Brelin/Linux/IbusKeyboardEvents.h"
+#include "Brelin/Linux/IbusStatusMenu.h"
 #include "Brelin/Linux/InputSources.h"
 #include "Brelin/Linux/LinuxAccessibility.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
@@ -18,12 +19,23 @@
 #include "Brelin/Qt/Views/ContentViews.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <cstdlib>
 #include <iostream>
 
 namespace brelin::cli {
 
 namespace {
+
+// The status item: a tray icon where the desktop has a tray, else the mode and the menu as the
+// properties of the focused engine (GNOME shows them in its input-source menu). The choice is made
+// once, at start.
+std::unique_ptr<StatusBar> makeStatusBar(MainQueue& mainQueue, IbusKeyboardEvents& keyboard) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return std::make_unique<QtStatusBar>();
+    return std::make_unique<IbusStatusMenu>(
+        mainQueue, [&keyboard] { return IbusStatusMenu::panelOf(keyboard.focusedEngine()); });
+}
 
 int runApplication(bool startedByIbus) {
     // This process is an IBus client of its own engine for its own windows: a client that waited
@@ -47,21 +59,33 @@ int runApplication(bool startedByIbus) {
     IbusKeyboardEvents keyboard([&ibus] { return ibus.isReachable(); });
     LinuxAccessibility accessibility(ibus, inputSources);
     LinuxWorkspace workspace(*queue, [] { return QGuiApplication::focusWindow() != nullptr; });
-    keyboard.onFocusedClient = [&workspace](const std::string& client) {
-        workspace.focusedClientChanged(client);
-    };
     QtBundle bundle;
-    QtStatusBar statusBar;
+    std::unique_ptr<StatusBar> statusBar = makeStatusBar(*queue, keyboard);
+    auto* engineMenu = dynamic_cast<IbusStatusMenu*>(statusBar.get());
+    keyboard.onFocusedClient = [&workspace, engineMenu](const std::string& client) {
+        workspace.focusedClientChanged(client);
+        // After the workspace, so that the menu names the application that now has the focus.
+        if (engineMenu != nullptr)
+            engineMenu->focusChanged();
+    };
+    keyboard.onPropertyActivated = [engineMenu](IBusEngine*, const std::string& name) {
+        if (engineMenu != nullptr)
+            engineMenu->activate(name);
+    };
     QtPasteboard pasteboard;
     QtSystemAlert systemAlert;
     QtDialogs dialogs;
     AutostartLoginItem loginItem = AutostartLoginItem::forRunningProgram();
     QtWindows windows;
     QtNoticePanel noticePanel;
-    Platform platform{*queue,     keyboard,    accessibility, workspace, bundle,  statusBar,
+    Platform platform{*queue,     keyboard,    accessibility, workspace, bundle,  *statusBar,
                       pasteboard, systemAlert, dialogs,       loginItem, windows, noticePanel};
 
     SettingsFileWatcher settingsWatcher(preferences.defaults());
+    // Check marks follow every setting, not only those that change the mode's image or tool tip.
+    DefaultsDatabase::Observation menuObservation;
+    if (engineMenu != nullptr)
+        menuObservation = preferences.observeChanges([engineMenu] { engineMenu->menuMayHaveChanged(); });
     std::shared_ptr<AppDelegate> delegate =
         startApplication(preferences, platform, [&](AppDelegate& started) {
             windows.setContentViewFactory([&started, platform](const WindowSpec& spec, QWidget* parent) {

@@ -17,8 +17,8 @@ static_assert(std::string_view(IbusEngine::engineName) == BRELIN_IBUS_ENGINE);
 IBusComponent* component() {
     IBusComponent* component =
         ibus_component_new_varargs("name", IbusConnection::componentName, "description", BRELIN_SUMMARY,
-                                   "version", BRELIN_VERSION, "author", "Brelin", "homepage", "",
-                                   "command-line", "brelin app --ibus", "textdomain", "brelin", nullptr);
+                                   "version", BRELIN_VERSION, "license", "", "author", "Brelin", "homepage",
+                                   "", "command-line", "brelin app --ibus", "textdomain", "brelin", nullptr);
     IBusEngineDesc* engine = ibus_engine_desc_new_varargs(
         "name", IbusEngine::engineName, "longname", BRELIN_IBUS_LONGNAME, "description",
         BRELIN_ENGINE_DESCRIPTION, "language", "vi", "author", "Brelin", "icon", BRELIN_APPLICATION_ID,

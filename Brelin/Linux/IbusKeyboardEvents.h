@@ -21,6 +21,10 @@ namespace brelin {
 //   character), which the client queues in order, and a key passed after posting is forwarded
 //   behind them.
 // Fields whose purpose is a password or a PIN see no tap at all.
+//
+// A reset from the client drops the word, since a click sends one. GTK also resets the input method
+// as it handles a BackSpace this engine passed it; the word that BackSpace reopened stays open when
+// the text the client reports at the next key shows that only the character before the caret went.
 class IbusKeyboardEvents final : public KeyboardEvents, public IbusEngineHost {
 public:
     // `isReachable` tells whether the session's IBus answers; no tap is made while it does not.
@@ -37,6 +41,7 @@ public:
     bool processKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode,
                          std::uint32_t state) override;
     void caretMayHaveMoved(IBusEngine* engine) override;
+    void engineReset(IBusEngine* engine) override;
     void focusedClient(IBusEngine* engine, const std::string& client) override;
     void engineFocusOut(IBusEngine* engine) override;
     void propertyActivated(IBusEngine* engine, const std::string& name, std::uint32_t state) override;
@@ -57,7 +62,20 @@ private:
         std::uint32_t state;
     };
 
+    // A BackSpace passed to a client that reports the text around the caret, and what it reported
+    // before the client handled it.
+    struct PassedBackspace {
+        IBusEngine* engine;
+        SurroundingText before;
+        bool clientReset = false;
+    };
+
     std::optional<KeyboardEvent> runTap(EventType type, const KeyboardEvent& event);
+    // Tells the tap the caret may have moved (a click is what tells it so).
+    void dropWord();
+    // Before the next key after a passed BackSpace: drops the word unless the BackSpace did nothing
+    // but delete the character before the caret.
+    void checkPassedBackspace(IBusEngine* engine);
     // Each carries out what the tap posted and then the key itself; true when the key is consumed.
     bool carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed);
     void carryOutAsKeys(const Key& key, const std::optional<KeyboardEvent>& passed);
@@ -71,6 +89,7 @@ private:
     std::vector<KeyboardEvent> posted_;
     std::uint64_t keySerial_ = 0;
     IBusEngine* focused_ = nullptr;
+    std::optional<PassedBackspace> passedBackspace_;
 };
 
 } // namespace brelin

@@ -251,7 +251,7 @@ void DesktopWorld::startClient(Client client, bool passwordField) {
     std::vector<std::string> arguments{clientProgram(client), "--report", reportFile(client).string()};
     if (passwordField)
         arguments.push_back("--password");
-    spawn(arguments, folder_ / "client.log");
+    clients_[client] = spawn(arguments, folder_ / "client.log");
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(reportFile(client)); }, 10s))
         << "the client never showed";
     focusClient(client);
@@ -273,6 +273,12 @@ void DesktopWorld::focusWindow(const std::string& title) {
     std::string window = found.out.substr(0, found.out.find('\n'));
     run({"xdotool", "windowfocus", "--sync", window});
     // The client's input context follows the focus through the daemon; give it that moment.
+    std::this_thread::sleep_for(300ms);
+}
+
+void DesktopWorld::moveCaretToStart(Client client) {
+    ASSERT_TRUE(clients_.contains(client)) << "the client was never started";
+    kill(clients_[client], SIGUSR1);
     std::this_thread::sleep_for(300ms);
 }
 

@@ -45,6 +45,8 @@ public:
     // Gives the keyboard focus to the window whose title matches `title` (a regular expression).
     void focusWindow(const std::string& title);
     void focusClient(Client client);
+    // Has the client put its caret at the start of its field, as a click there would.
+    void moveCaretToStart(Client client);
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
@@ -72,6 +74,7 @@ private:
     std::filesystem::path reportFile(Client client) const;
 
     pid_t brelin_ = 0;
+    std::map<Client, pid_t> clients_;
 };
 
 } // namespace brelin::testing

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
+#include <glib.h>
 
 namespace brelin {
 
@@ -76,6 +77,31 @@ Window clientWindow(Display* display, Window window) {
     return None;
 }
 
+// The connection's events as a source of the GLib main loop. Replies read by other requests can
+// leave events in Xlib's queue with nothing left to read on the socket, so the queue is looked at
+// too, not only the socket.
+struct DisplaySource {
+    GSource source;
+    Display* display;
+    GPollFD socket;
+};
+
+gboolean prepare(GSource* source, gint* timeout) {
+    *timeout = -1;
+    return XQLength(reinterpret_cast<DisplaySource*>(source)->display) > 0;
+}
+
+gboolean check(GSource* source) {
+    auto* display = reinterpret_cast<DisplaySource*>(source);
+    return (display->socket.revents & G_IO_IN) != 0 || XQLength(display->display) > 0;
+}
+
+gboolean dispatch(GSource*, GSourceFunc callback, gpointer data) {
+    return callback(data);
+}
+
+GSourceFuncs displaySourceFuncs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
+
 } // namespace
 
 X11FocusedWindow::X11FocusedWindow() {
@@ -87,6 +113,10 @@ X11FocusedWindow::X11FocusedWindow() {
 }
 
 X11FocusedWindow::~X11FocusedWindow() {
+    if (events_ != nullptr) {
+        g_source_destroy(events_);
+        g_source_unref(events_);
+    }
     if (display_ != nullptr)
         XCloseDisplay(display_);
 }
@@ -121,6 +151,40 @@ std::optional<X11WindowFacts> X11FocusedWindow::facts() {
     if (auto pid = cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL))
         facts.processIdentifier = static_cast<int>(*pid);
     return facts;
+}
+
+void X11FocusedWindow::watchActiveWindow(std::function<void()> changed) {
+    if (display_ == nullptr || events_ != nullptr)
+        return;
+    changed_ = std::move(changed);
+    activeWindowAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    XFlush(display_);
+    events_ = g_source_new(&displaySourceFuncs, sizeof(DisplaySource));
+    auto* source = reinterpret_cast<DisplaySource*>(events_);
+    source->display = display_;
+    source->socket = GPollFD{ConnectionNumber(display_), G_IO_IN, 0};
+    g_source_add_poll(events_, &source->socket);
+    g_source_set_callback(
+        events_,
+        [](gpointer self) -> gboolean {
+            static_cast<X11FocusedWindow*>(self)->readEvents();
+            return G_SOURCE_CONTINUE;
+        },
+        this, nullptr);
+    g_source_attach(events_, nullptr);
+}
+
+void X11FocusedWindow::readEvents() {
+    bool activeWindowChanged = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        activeWindowChanged = activeWindowChanged ||
+                              (event.type == PropertyNotify && event.xproperty.atom == activeWindowAtom_);
+    }
+    if (activeWindowChanged && changed_)
+        changed_();
 }
 
 } // namespace brelin

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 struct _XDisplay;
+typedef struct _GSource GSource;
 
 namespace brelin {
 
@@ -28,8 +30,18 @@ public:
     bool isAvailable() const { return display_ != nullptr; }
     std::optional<X11WindowFacts> facts();
 
+    // Calls `changed` from the GLib main loop each time the window manager names another active
+    // window (_NET_ACTIVE_WINDOW on the root window). Does nothing without a display.
+    void watchActiveWindow(std::function<void()> changed);
+
 private:
+    // Reads every event the server sent; tells `changed_` once when the active window was among them.
+    void readEvents();
+
     ::_XDisplay* display_ = nullptr;
+    GSource* events_ = nullptr;
+    unsigned long activeWindowAtom_ = 0;
+    std::function<void()> changed_;
 };
 
 } // namespace brelin

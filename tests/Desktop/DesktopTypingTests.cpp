@@ -62,15 +62,15 @@ TEST_P(EveryClient, DeleteBackwardAfterASpaceReopensTheWord) {
     EXPECT_EQ(world.waitForClientText(GetParam(), "việt"), "việt");
 }
 
-// The caret moved elsewhere after the BackSpace: the next key starts a word there instead of
+// A click moved the caret after the BackSpace: the next key starts a word there instead of
 // correcting the one the BackSpace reopened.
-TEST_P(EveryClient, ACaretMovedAfterDeleteBackwardEndsTheReopenedWord) {
+TEST_P(EveryClient, AClickAfterDeleteBackwardEndsTheReopenedWord) {
     world.startBrelin();
     world.startClient(GetParam());
     world.type("viet ");
     world.key("BackSpace");
     ASSERT_EQ(world.waitForClientText(GetParam(), "viet"), "viet");
-    world.moveCaretToStart(GetParam());
+    world.clickAtStartOfField(GetParam());
     world.type("s");
     EXPECT_EQ(world.waitForClientText(GetParam(), "sviet"), "sviet");
 }

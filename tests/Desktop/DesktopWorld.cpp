@@ -251,7 +251,7 @@ void DesktopWorld::startClient(Client client, bool passwordField) {
     std::vector<std::string> arguments{clientProgram(client), "--report", reportFile(client).string()};
     if (passwordField)
         arguments.push_back("--password");
-    clients_[client] = spawn(arguments, folder_ / "client.log");
+    spawn(arguments, folder_ / "client.log");
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(reportFile(client)); }, 10s))
         << "the client never showed";
     focusClient(client);
@@ -276,9 +276,13 @@ void DesktopWorld::focusWindow(const std::string& title) {
     std::this_thread::sleep_for(300ms);
 }
 
-void DesktopWorld::moveCaretToStart(Client client) {
-    ASSERT_TRUE(clients_.contains(client)) << "the client was never started";
-    kill(clients_[client], SIGUSR1);
+void DesktopWorld::clickAtStartOfField(Client client) {
+    Result found = run({"xdotool", "search", "--onlyvisible", "--name", clientTitle(client)});
+    ASSERT_FALSE(found.out.empty()) << "no window " << clientTitle(client);
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    // Where the first character begins: GTK fields take no clicks on their frame.
+    std::string x = client == Client::qt ? "3" : "12";
+    run({"xdotool", "mousemove", "--window", window, "--sync", x, "20", "click", "1"});
     std::this_thread::sleep_for(300ms);
 }
 

@@ -45,8 +45,8 @@ public:
     // Gives the keyboard focus to the window whose title matches `title` (a regular expression).
     void focusWindow(const std::string& title);
     void focusClient(Client client);
-    // Has the client put its caret at the start of its field, as a click there would.
-    void moveCaretToStart(Client client);
+    // Clicks with the first button at the start of the client's text field, before its first character.
+    void clickAtStartOfField(Client client);
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
@@ -74,7 +74,6 @@ private:
     std::filesystem::path reportFile(Client client) const;
 
     pid_t brelin_ = 0;
-    std::map<Client, pid_t> clients_;
 };
 
 } // namespace brelin::testing

@@ -17,9 +17,6 @@ inline void report(const std::string& file, const std::string& text) {
     }
 }
 
-// Every client puts its caret at the start of its field when it gets SIGUSR1, as a click there would.
-inline constexpr int moveCaretSignal = 10; // SIGUSR1
-
 // The options every client takes: the report file, and whether its field is a password field.
 struct ClientOptions {
     std::string reportFile;

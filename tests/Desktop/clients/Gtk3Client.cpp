@@ -1,7 +1,6 @@
 // A GTK 3 window with one text field, for the desktop tests.
 #include "ClientReport.h"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -21,11 +20,6 @@ gboolean keyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
     if (event->keyval == GDK_KEY_Escape && (event->state & forwardedMask) != 0)
         brelin::testclient::report(options.reportFile + ".escapes", std::to_string(++passedEscapes));
     return FALSE;
-}
-
-gboolean moveCaretToStart(gpointer entry) {
-    gtk_editable_set_position(GTK_EDITABLE(entry), 0);
-    return G_SOURCE_CONTINUE;
 }
 
 } // namespace
@@ -49,7 +43,6 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(entry);
-    g_unix_signal_add(brelin::testclient::moveCaretSignal, moveCaretToStart, entry);
     brelin::testclient::report(options.reportFile, "");
     gtk_main();
     return 0;

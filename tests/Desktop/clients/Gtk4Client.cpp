@@ -1,7 +1,6 @@
 // A GTK 4 window with one text field, for the desktop tests.
 #include "ClientReport.h"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -10,11 +9,6 @@ brelin::testclient::ClientOptions options;
 
 void changed(GtkEditable* editable, gpointer) {
     brelin::testclient::report(options.reportFile, gtk_editable_get_text(editable));
-}
-
-gboolean moveCaretToStart(gpointer entry) {
-    gtk_editable_set_position(GTK_EDITABLE(entry), 0);
-    return G_SOURCE_CONTINUE;
 }
 
 void activate(GtkApplication* application, gpointer) {
@@ -26,7 +20,6 @@ void activate(GtkApplication* application, gpointer) {
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
     gtk_window_present(GTK_WINDOW(window));
     gtk_widget_grab_focus(entry);
-    g_unix_signal_add(brelin::testclient::moveCaretSignal, moveCaretToStart, entry);
     brelin::testclient::report(options.reportFile, "");
 }
 

@@ -4,16 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-volatile std::sig_atomic_t caretToStart = 0;
-
-} // namespace
 
 int main(int argc, char** argv) {
     brelin::testclient::ClientOptions options = brelin::testclient::parseOptions(argc, argv);
@@ -33,15 +25,6 @@ int main(int argc, char** argv) {
     QObject::connect(&field, &QLineEdit::textChanged, [&options](const QString& text) {
         brelin::testclient::report(options.reportFile, text.toStdString());
     });
-    std::signal(brelin::testclient::moveCaretSignal, [](int) { caretToStart = 1; });
-    QTimer caretWatch;
-    QObject::connect(&caretWatch, &QTimer::timeout, [&field] {
-        if (caretToStart) {
-            caretToStart = 0;
-            field.setCursorPosition(0);
-        }
-    });
-    caretWatch.start(20);
     field.show();
     field.activateWindow();
     field.setFocus();

@@ -170,11 +170,15 @@ void IbusKeyboardEvents::carryOutAsKeys(const Key& key, const std::optional<Keyb
         ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
 }
 
-void IbusKeyboardEvents::dropWord() {
+void IbusKeyboardEvents::mouseDown(EventType type) {
     passedBackspace_.reset();
     KeyboardEvent click;
-    click.type = EventType::leftMouseDown;
-    runTap(EventType::leftMouseDown, click);
+    click.type = type;
+    runTap(type, click);
+}
+
+void IbusKeyboardEvents::dropWord() {
+    mouseDown(EventType::leftMouseDown);
 }
 
 void IbusKeyboardEvents::caretMayHaveMoved(IBusEngine*) {

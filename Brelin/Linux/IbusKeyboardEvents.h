@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brelin/Linux/IbusEngine.h"
+#include "Brelin/Linux/X11PointerClicks.h"
 #include "Brelin/Platform/KeyboardEvents.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ namespace brelin {
 // - elsewhere every piece goes out as a forwarded key (BackSpace, Shift+Left, the key symbol of each
 //   character), which the client queues in order, and a key passed after posting is forwarded
 //   behind them.
-// Fields whose purpose is a password or a PIN see no tap at all.
+// Fields whose purpose is a password or a PIN see no tap at all. Clicks reach the tap from X11
+// where there is one, since IBus tells an engine of none.
 //
 // A reset from the client drops the word, since a click sends one. GTK also resets the input method
 // as it handles a BackSpace this engine passed it; the word that BackSpace reopened stays open when
@@ -71,6 +73,8 @@ private:
     };
 
     std::optional<KeyboardEvent> runTap(EventType type, const KeyboardEvent& event);
+    // Hands the tap a mouse-down, which ends the word; also ends the wait for a passed BackSpace.
+    void mouseDown(EventType type);
     // Tells the tap the caret may have moved (a click is what tells it so).
     void dropWord();
     // Before the next key after a passed BackSpace: drops the word unless the BackSpace did nothing
@@ -90,6 +94,7 @@ private:
     std::uint64_t keySerial_ = 0;
     IBusEngine* focused_ = nullptr;
     std::optional<PassedBackspace> passedBackspace_;
+    X11PointerClicks clicks_{[this](EventType type) { mouseDown(type); }};
 };
 
 } // namespace brelin

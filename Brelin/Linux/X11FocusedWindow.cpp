@@ -1,10 +1,11 @@
 #include "Brelin/Linux/X11FocusedWindow.h"
 
+#include "Brelin/Linux/X11EventSource.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
-#include <glib.h>
 
 namespace brelin {
 
@@ -77,31 +78,6 @@ Window clientWindow(Display* display, Window window) {
     return None;
 }
 
-// The connection's events as a source of the GLib main loop. Replies read by other requests can
-// leave events in Xlib's queue with nothing left to read on the socket, so the queue is looked at
-// too, not only the socket.
-struct DisplaySource {
-    GSource source;
-    Display* display;
-    GPollFD socket;
-};
-
-gboolean prepare(GSource* source, gint* timeout) {
-    *timeout = -1;
-    return XQLength(reinterpret_cast<DisplaySource*>(source)->display) > 0;
-}
-
-gboolean check(GSource* source) {
-    auto* display = reinterpret_cast<DisplaySource*>(source);
-    return (display->socket.revents & G_IO_IN) != 0 || XQLength(display->display) > 0;
-}
-
-gboolean dispatch(GSource*, GSourceFunc callback, gpointer data) {
-    return callback(data);
-}
-
-GSourceFuncs displaySourceFuncs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
-
 } // namespace
 
 X11FocusedWindow::X11FocusedWindow() {
@@ -113,10 +89,7 @@ X11FocusedWindow::X11FocusedWindow() {
 }
 
 X11FocusedWindow::~X11FocusedWindow() {
-    if (events_ != nullptr) {
-        g_source_destroy(events_);
-        g_source_unref(events_);
-    }
+    events_.reset();
     if (display_ != nullptr)
         XCloseDisplay(display_);
 }
@@ -160,19 +133,7 @@ void X11FocusedWindow::watchActiveWindow(std::function<void()> changed) {
     activeWindowAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
     XFlush(display_);
-    events_ = g_source_new(&displaySourceFuncs, sizeof(DisplaySource));
-    auto* source = reinterpret_cast<DisplaySource*>(events_);
-    source->display = display_;
-    source->socket = GPollFD{ConnectionNumber(display_), G_IO_IN, 0};
-    g_source_add_poll(events_, &source->socket);
-    g_source_set_callback(
-        events_,
-        [](gpointer self) -> gboolean {
-            static_cast<X11FocusedWindow*>(self)->readEvents();
-            return G_SOURCE_CONTINUE;
-        },
-        this, nullptr);
-    g_source_attach(events_, nullptr);
+    events_ = std::make_unique<X11EventSource>(display_, [this] { readEvents(); });
 }
 
 void X11FocusedWindow::readEvents() {

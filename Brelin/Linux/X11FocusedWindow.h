@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 struct _XDisplay;
-typedef struct _GSource GSource;
 
 namespace brelin {
 
@@ -18,6 +18,8 @@ struct X11WindowFacts {
     int processIdentifier = 0;                // _NET_WM_PID, 0 when unknown
     bool operator==(const X11WindowFacts&) const = default;
 };
+
+class X11EventSource;
 
 class X11FocusedWindow {
 public:
@@ -39,7 +41,7 @@ private:
     void readEvents();
 
     ::_XDisplay* display_ = nullptr;
-    GSource* events_ = nullptr;
+    std::unique_ptr<X11EventSource> events_;
     unsigned long activeWindowAtom_ = 0;
     std::function<void()> changed_;
 };

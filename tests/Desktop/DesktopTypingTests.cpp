@@ -51,6 +51,17 @@ TEST_P(EveryClient, TypesAVniParagraph) {
     EXPECT_EQ(world.waitForClientText(GetParam(), vietnameseParagraph), vietnameseParagraph);
 }
 
+// A click moves the caret out of the word being typed: the next key starts a word there.
+TEST_P(EveryClient, AClickEndsTheWord) {
+    world.startBrelin();
+    world.startClient(GetParam());
+    world.type("viet");
+    ASSERT_EQ(world.waitForClientText(GetParam(), "viet"), "viet");
+    world.clickAtStartOfField(GetParam());
+    world.type("s");
+    EXPECT_EQ(world.waitForClientText(GetParam(), "sviet"), "sviet");
+}
+
 // A field reopens the word before the caret when its space is deleted, whether or not the client
 // resets the input method as it handles the BackSpace itself.
 TEST_P(EveryClient, DeleteBackwardAfterASpaceReopensTheWord) {

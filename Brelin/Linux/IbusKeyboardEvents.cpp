@@ -227,6 +227,8 @@ void IbusKeyboardEvents::propertyActivated(IBusEngine* engine, const std::string
 void IbusKeyboardEvents::engineDestroyed(IBusEngine* engine) {
     if (focused_ == engine)
         focused_ = nullptr;
+    if (passedBackspace_ && passedBackspace_->engine == engine)
+        passedBackspace_.reset();
 }
 
 } // namespace brelin

@@ -107,9 +107,8 @@ bool IbusKeyboardEvents::processKeyEvent(IBusEngine* engine, std::uint32_t keyva
     Key handled{engine, keyval, keycode, state};
     if (IbusEngine::supportsSurroundingText(engine)) {
         bool consumed = carryOutInPlace(handled, passed);
-        std::optional<SurroundingText> before = IbusEngine::surroundingText(engine);
-        if (!consumed && isBackspace(key.event) && before)
-            passedBackspace_ = PassedBackspace{engine, *before};
+        if (!consumed && isBackspace(key.event))
+            rememberPassedBackspace(engine);
         return consumed;
     }
     if (posted_.empty())
@@ -183,6 +182,12 @@ void IbusKeyboardEvents::dropWord() {
 
 void IbusKeyboardEvents::caretMayHaveMoved(IBusEngine*) {
     dropWord();
+}
+
+// Only a client that reports the text around the caret can show what its BackSpace did.
+void IbusKeyboardEvents::rememberPassedBackspace(IBusEngine* engine) {
+    if (std::optional<SurroundingText> before = IbusEngine::surroundingText(engine))
+        passedBackspace_ = PassedBackspace{engine, std::move(*before)};
 }
 
 // The first reset after a passed BackSpace may be the client's own; the next key tells.

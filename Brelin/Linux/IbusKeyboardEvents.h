@@ -77,6 +77,7 @@ private:
     void mouseDown(EventType type);
     // Tells the tap the caret may have moved (a click is what tells it so).
     void dropWord();
+    void rememberPassedBackspace(IBusEngine* engine);
     // Before the next key after a passed BackSpace: drops the word unless the BackSpace did nothing
     // but delete the character before the caret.
     void checkPassedBackspace(IBusEngine* engine);

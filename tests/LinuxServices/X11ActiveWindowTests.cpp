@@ -5,6 +5,7 @@
 #include "tests/LinuxServices/PrivateDesktopSession.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Xlib's macros (None, Bool, Status) would clash with the test framework's names above.
 #include <X11/Xatom.h>
@@ -26,10 +27,14 @@ public:
     }
     bool isConnected() const { return display_ != nullptr; }
 
-    Window openWindow(const char* instance, const char* className) {
+    // A window of the process `pid` (0: unknown) that says which application it belongs to.
+    Window openWindow(const char* instance, const char* className, long pid = 0) {
         Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 100, 0, 0, 0);
         XClassHint hint{const_cast<char*>(instance), const_cast<char*>(className)};
         XSetClassHint(display_, window, &hint);
+        if (pid != 0)
+            XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
         XMapWindow(display_, window);
         XSync(display_, False);
         return window;
@@ -53,13 +58,20 @@ TEST(X11ActiveWindow, ObserversHearEachOtherApplicationTheWindowManagerActivates
     ASSERT_TRUE(manager.isConnected());
     Window writer = manager.openWindow("org.example.Writer", "Writer");
     Window viewer = manager.openWindow("org.example.Viewer", "Viewer");
+    Window own = manager.openWindow("brelin", "Brelin", getpid());
 
     ManualMainQueue queue;
     LinuxWorkspace workspace(queue, {});
-    std::vector<std::optional<std::string>> heard;
+    // This program's own windows are its own process, without an identifier.
+    std::vector<std::string> heard;
     Subscription subscription =
         workspace.observeActivations([&heard](const std::optional<RunningApplication>& front) {
-            heard.push_back(front ? front->bundleIdentifier : std::nullopt);
+            if (!front)
+                heard.push_back("none");
+            else if (front->processIdentifier == getpid() && !front->bundleIdentifier)
+                heard.push_back("own");
+            else
+                heard.push_back(front->bundleIdentifier.value_or("?"));
         });
     auto hearUntil = [&](std::size_t count) {
         testing::runMainLoopUntil(
@@ -78,9 +90,13 @@ TEST(X11ActiveWindow, ObserversHearEachOtherApplicationTheWindowManagerActivates
     manager.activate(viewer);
     manager.activate(writer);
     hearUntil(3);
+    manager.activate(own);
+    hearUntil(4);
     testing::runMainLoopUntil([&] { return queue.runPending() > 0; }, 200ms);
-    using Heard = std::vector<std::optional<std::string>>;
-    EXPECT_EQ(heard, (Heard{"org.example.Writer", "org.example.Viewer", "org.example.Writer"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"org.example.Writer", "org.example.Viewer",
+                                               "org.example.Writer", "own"}));
+    manager.activate(writer);
+    hearUntil(5);
     EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "org.example.Writer");
 }
 

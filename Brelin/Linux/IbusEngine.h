@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Brelin/Linux/SurroundingText.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 typedef struct _IBusEngine IBusEngine;
@@ -16,8 +19,10 @@ public:
     // True when the key is consumed.
     virtual bool processKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode,
                                  std::uint32_t state) = 0;
-    // The caret may have moved or the field changed: focus in or out, a reset, a new content type.
+    // The caret may have moved or the field changed: focus in or out, a new content type.
     virtual void caretMayHaveMoved(IBusEngine* engine) = 0;
+    // The client reset the input method: a click moved the caret, or the client handled a key itself.
+    virtual void engineReset(IBusEngine* engine) = 0;
     // The input context of `client` (as the daemon names it, e.g. "gtk3-im:gedit") took the focus.
     virtual void focusedClient(IBusEngine* engine, const std::string& client) = 0;
     virtual void engineFocusOut(IBusEngine* engine) = 0;
@@ -40,6 +45,8 @@ void setHost(IbusEngineHost* host);
 bool isSecureField(IBusEngine* engine);
 // The client can report and delete the text around the caret.
 bool supportsSurroundingText(IBusEngine* engine);
+// The text around the caret as the client last reported it; none before its first report.
+std::optional<SurroundingText> surroundingText(IBusEngine* engine);
 
 } // namespace IbusEngine
 

@@ -92,6 +92,8 @@ bool IbusKeyboardEvents::processKeyEvent(IBusEngine* engine, std::uint32_t keyva
     if (IbusEngine::isSecureField(engine))
         return false;
     TranslatedKey key = IbusKeys::translate(keyval, state);
+    if (key.kind != TranslatedKey::Kind::passUntouched && (state & IbusKeys::releaseState) == 0)
+        checkPassedBackspace(engine);
     switch (key.kind) {
     case TranslatedKey::Kind::passUntouched:
         return false;
@@ -103,8 +105,12 @@ bool IbusKeyboardEvents::processKeyEvent(IBusEngine* engine, std::uint32_t keyva
     }
     std::optional<KeyboardEvent> passed = runTap(EventType::keyDown, key.event);
     Key handled{engine, keyval, keycode, state};
-    if (IbusEngine::supportsSurroundingText(engine))
-        return carryOutInPlace(handled, passed);
+    if (IbusEngine::supportsSurroundingText(engine)) {
+        bool consumed = carryOutInPlace(handled, passed);
+        if (!consumed && isBackspace(key.event))
+            rememberPassedBackspace(engine);
+        return consumed;
+    }
     if (posted_.empty())
         return !passed.has_value();
     carryOutAsKeys(handled, passed);
@@ -163,11 +169,45 @@ void IbusKeyboardEvents::carryOutAsKeys(const Key& key, const std::optional<Keyb
         ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
 }
 
-void IbusKeyboardEvents::caretMayHaveMoved(IBusEngine*) {
-    // The tap drops the word whenever the caret may have moved; a click is what tells it so.
+void IbusKeyboardEvents::mouseDown(EventType type) {
+    passedBackspace_.reset();
     KeyboardEvent click;
-    click.type = EventType::leftMouseDown;
-    runTap(EventType::leftMouseDown, click);
+    click.type = type;
+    runTap(type, click);
+}
+
+void IbusKeyboardEvents::dropWord() {
+    mouseDown(EventType::leftMouseDown);
+}
+
+void IbusKeyboardEvents::caretMayHaveMoved(IBusEngine*) {
+    dropWord();
+}
+
+// Only a client that reports the text around the caret can show what its BackSpace did.
+void IbusKeyboardEvents::rememberPassedBackspace(IBusEngine* engine) {
+    if (std::optional<SurroundingText> before = IbusEngine::surroundingText(engine))
+        passedBackspace_ = PassedBackspace{engine, std::move(*before)};
+}
+
+// The first reset after a passed BackSpace may be the client's own; the next key tells.
+void IbusKeyboardEvents::engineReset(IBusEngine* engine) {
+    if (passedBackspace_ && passedBackspace_->engine == engine && !passedBackspace_->clientReset) {
+        passedBackspace_->clientReset = true;
+        return;
+    }
+    dropWord();
+}
+
+// Also catches a caret moved without a reset after the BackSpace, as Qt fields do on a click.
+void IbusKeyboardEvents::checkPassedBackspace(IBusEngine* engine) {
+    if (!passedBackspace_)
+        return;
+    std::optional<SurroundingText> now = IbusEngine::surroundingText(engine);
+    if (passedBackspace_->engine == engine && now && passedBackspace_->before.lostCharacterBeforeCaret(*now))
+        passedBackspace_.reset();
+    else
+        dropWord();
 }
 
 void IbusKeyboardEvents::focusedClient(IBusEngine* engine, const std::string& client) {
@@ -192,6 +232,8 @@ void IbusKeyboardEvents::propertyActivated(IBusEngine* engine, const std::string
 void IbusKeyboardEvents::engineDestroyed(IBusEngine* engine) {
     if (focused_ == engine)
         focused_ = nullptr;
+    if (passedBackspace_ && passedBackspace_->engine == engine)
+        passedBackspace_.reset();
 }
 
 } // namespace brelin

@@ -76,6 +76,8 @@ bool openKeyboardSettings() {
 
 LinuxWorkspace::LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWindowHasFocus)
     : mainQueue_(mainQueue), ownWindowHasFocus_(std::move(ownWindowHasFocus)) {
+    // Switching to a window without a text field moves no IBus focus; only the window manager says so.
+    x11_.watchActiveWindow([this] { frontMayHaveChanged(); });
 }
 
 std::optional<std::string> LinuxWorkspace::programOfClient(const std::string& client) {
@@ -120,6 +122,8 @@ std::optional<RunningApplication> LinuxWorkspace::frontmost() {
     RunningApplication front;
     std::optional<std::string> id;
     if (std::optional<X11WindowFacts> facts = x11_.facts()) {
+        if (facts->processIdentifier == ownProcessIdentifier())
+            return ownApplication();
         front.processIdentifier = facts->processIdentifier;
         id = desktopFileId(*facts);
     }
@@ -137,7 +141,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmost() {
 // Asked at every word and every correction, so it answers from what the last focus change found.
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() {
     if (ownWindowHasFocus_ && ownWindowHasFocus_())
-        return RunningApplication{ownProcessIdentifier(), std::nullopt, "Brelin"};
+        return ownApplication();
     if (!hasLooked_) {
         lastFront_ = frontmost();
         hasLooked_ = true;
@@ -145,11 +149,19 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() {
     return lastFront_;
 }
 
+RunningApplication LinuxWorkspace::ownApplication() {
+    return RunningApplication{ownProcessIdentifier(), std::nullopt, "Brelin"};
+}
+
 void LinuxWorkspace::focusedClientChanged(const std::string& client) {
     focusedClient_ = client;
+    frontMayHaveChanged();
+}
+
+void LinuxWorkspace::frontMayHaveChanged() {
     std::optional<RunningApplication> front = frontmost();
     if (ownWindowHasFocus_ && ownWindowHasFocus_())
-        front = RunningApplication{ownProcessIdentifier(), std::nullopt, "Brelin"};
+        front = ownApplication();
     hasLooked_ = true;
     if (front == lastFront_)
         return;

@@ -13,7 +13,9 @@ namespace brelin {
 
 // The application in front, named by its desktop-file id (`org.gnome.TextEditor`, `google-chrome`):
 // from the window in front on X11 (its GTK application id, its WM_CLASS, its process), else from the
-// name the focused IBus client gives. This program's own windows count as its own process.
+// name the focused IBus client gives. This program's own windows count as its own process. Observers
+// hear when another application comes in front: on X11 as the window manager names another active
+// window, and as the input focus moves between IBus clients.
 class LinuxWorkspace final : public Workspace {
 public:
     // `ownWindowHasFocus` tells whether one of this program's windows has the keyboard focus.
@@ -40,6 +42,9 @@ public:
 
 private:
     std::optional<RunningApplication> frontmost();
+    RunningApplication ownApplication();
+    // Looks again at what is in front and tells the observers when it is another application.
+    void frontMayHaveChanged();
 
     MainQueue& mainQueue_;
     std::function<bool()> ownWindowHasFocus_;

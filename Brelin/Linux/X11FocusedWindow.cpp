@@ -1,5 +1,7 @@
 #include "Brelin/Linux/X11FocusedWindow.h"
 
+#include "Brelin/Linux/X11EventSource.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -87,6 +89,7 @@ X11FocusedWindow::X11FocusedWindow() {
 }
 
 X11FocusedWindow::~X11FocusedWindow() {
+    events_.reset();
     if (display_ != nullptr)
         XCloseDisplay(display_);
 }
@@ -121,6 +124,28 @@ std::optional<X11WindowFacts> X11FocusedWindow::facts() {
     if (auto pid = cardinalProperty(display_, window, "_NET_WM_PID", XA_CARDINAL))
         facts.processIdentifier = static_cast<int>(*pid);
     return facts;
+}
+
+void X11FocusedWindow::watchActiveWindow(std::function<void()> changed) {
+    if (display_ == nullptr || events_ != nullptr)
+        return;
+    changed_ = std::move(changed);
+    activeWindowAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    XFlush(display_);
+    events_ = std::make_unique<X11EventSource>(display_, [this] { readEvents(); });
+}
+
+void X11FocusedWindow::readEvents() {
+    bool activeWindowChanged = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        activeWindowChanged = activeWindowChanged ||
+                              (event.type == PropertyNotify && event.xproperty.atom == activeWindowAtom_);
+    }
+    if (activeWindowChanged && changed_)
+        changed_();
 }
 
 } // namespace brelin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,8 @@ struct X11WindowFacts {
     bool operator==(const X11WindowFacts&) const = default;
 };
 
+class X11EventSource;
+
 class X11FocusedWindow {
 public:
     // Opens its own connection to the display of $DISPLAY; does nothing without one.
@@ -28,8 +32,18 @@ public:
     bool isAvailable() const { return display_ != nullptr; }
     std::optional<X11WindowFacts> facts();
 
+    // Calls `changed` from the GLib main loop each time the window manager names another active
+    // window (_NET_ACTIVE_WINDOW on the root window). Does nothing without a display.
+    void watchActiveWindow(std::function<void()> changed);
+
 private:
+    // Reads every event the server sent; tells `changed_` once when the active window was among them.
+    void readEvents();
+
     ::_XDisplay* display_ = nullptr;
+    std::unique_ptr<X11EventSource> events_;
+    unsigned long activeWindowAtom_ = 0;
+    std::function<void()> changed_;
 };
 
 } // namespace brelin

@@ -51,6 +51,41 @@ TEST_P(EveryClient, TypesAVniParagraph) {
     EXPECT_EQ(world.waitForClientText(GetParam(), vietnameseParagraph), vietnameseParagraph);
 }
 
+// A click moves the caret out of the word being typed: the next key starts a word there.
+TEST_P(EveryClient, AClickEndsTheWord) {
+    world.startBrelin();
+    world.startClient(GetParam());
+    world.type("viet");
+    ASSERT_EQ(world.waitForClientText(GetParam(), "viet"), "viet");
+    world.clickAtStartOfField(GetParam());
+    world.type("s");
+    EXPECT_EQ(world.waitForClientText(GetParam(), "sviet"), "sviet");
+}
+
+// A field reopens the word before the caret when its space is deleted, whether or not the client
+// resets the input method as it handles the BackSpace itself.
+TEST_P(EveryClient, DeleteBackwardAfterASpaceReopensTheWord) {
+    world.startBrelin();
+    world.startClient(GetParam());
+    world.type("vieet ");
+    world.key("BackSpace");
+    world.type("j");
+    EXPECT_EQ(world.waitForClientText(GetParam(), "việt"), "việt");
+}
+
+// A click moved the caret after the BackSpace: the next key starts a word there instead of
+// correcting the one the BackSpace reopened.
+TEST_P(EveryClient, AClickAfterDeleteBackwardEndsTheReopenedWord) {
+    world.startBrelin();
+    world.startClient(GetParam());
+    world.type("viet ");
+    world.key("BackSpace");
+    ASSERT_EQ(world.waitForClientText(GetParam(), "viet"), "viet");
+    world.clickAtStartOfField(GetParam());
+    world.type("s");
+    EXPECT_EQ(world.waitForClientText(GetParam(), "sviet"), "sviet");
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, EveryClient, ::testing::Values(Client::gtk3, Client::gtk4, Client::qt),
                          clientName);
 
@@ -116,18 +151,6 @@ TEST(Desktop, AnApplicationSetToEnglishGetsTheKeysAsTyped) {
     // Another application keeps typing Vietnamese.
     world.startClient(Client::qt);
     world.type("vieetj");
-    EXPECT_EQ(world.waitForClientText(Client::qt, "việt"), "việt");
-}
-
-// GTK fields reset the input method on their own backspace, which ends the word there; Qt fields
-// keep it open.
-TEST(Desktop, DeleteBackwardAfterASpaceReopensTheWord) {
-    DesktopWorld world;
-    world.startBrelin();
-    world.startClient(Client::qt);
-    world.type("vieet ");
-    world.key("BackSpace");
-    world.type("j");
     EXPECT_EQ(world.waitForClientText(Client::qt, "việt"), "việt");
 }
 

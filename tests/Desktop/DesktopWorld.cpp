@@ -280,6 +280,16 @@ void DesktopWorld::focusWindow(const std::string& title) {
     std::this_thread::sleep_for(300ms);
 }
 
+void DesktopWorld::clickAtStartOfField(Client client) {
+    Result found = run({"xdotool", "search", "--onlyvisible", "--name", clientTitle(client)});
+    ASSERT_FALSE(found.out.empty()) << "no window " << clientTitle(client);
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    // Where the first character begins: GTK fields take no clicks on their frame.
+    std::string x = client == Client::qt ? "3" : "12";
+    run({"xdotool", "mousemove", "--window", window, "--sync", x, "20", "click", "1"});
+    std::this_thread::sleep_for(300ms);
+}
+
 std::string DesktopWorld::clientText(Client client) const {
     return readFile(reportFile(client));
 }

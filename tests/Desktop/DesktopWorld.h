@@ -45,6 +45,8 @@ public:
     // Gives the keyboard focus to the window whose title matches `title` (a regular expression).
     void focusWindow(const std::string& title);
     void focusClient(Client client);
+    // Clicks with the first button at the start of the client's text field, before its first character.
+    void clickAtStartOfField(Client client);
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 

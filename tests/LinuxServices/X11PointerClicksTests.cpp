@@ -1,0 +1,30 @@
+// Pointer buttons pressed anywhere on a private X server reach the keyboard tap as mouse-downs.
+#include "Brelin/Linux/X11PointerClicks.h"
+#include "tests/LinuxServices/PrivateDesktopSession.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace brelin {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(X11PointerClicks, EachButtonPressIsAMouseDownAndWheelStepsAreNone) {
+    testing::PrivateDesktopSession session;
+    ASSERT_EQ(session.failure(), "");
+    std::vector<EventType> heard;
+    X11PointerClicks clicks([&heard](EventType type) { heard.push_back(type); });
+    ASSERT_TRUE(clicks.isAvailable());
+
+    // Buttons 4 and 5 turn the wheel; the last left click shows the wheel was read and let go.
+    ASSERT_EQ(std::system("xdotool click 1 click 3 click 2 click 4 click 5 click 8 click 1"), 0);
+    testing::runMainLoopUntil([&] { return heard.size() >= 5; }, 3s);
+    EXPECT_EQ(heard,
+              (std::vector{EventType::leftMouseDown, EventType::rightMouseDown, EventType::otherMouseDown,
+                           EventType::otherMouseDown, EventType::leftMouseDown}));
+}
+
+} // namespace
+} // namespace brelin

@@ -6,16 +6,14 @@
 #include "Brelin/Linux/IbusEngine.h"
 #include "Brelin/Linux/IbusKeyboardEvents.h"
 #include "Brelin/Simulated/SimulatedDesktop.h"
+#include "tests/Linux/IbusPeerConnection.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <gio/gio.h>
 #include <ibus.h>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -26,37 +24,6 @@ using namespace brelin;
 constexpr const char* paragraph =
     "Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam, dduwowcj vieets bawngf "
     "chuwx Quoocs ngwx. Tooi ddi hocj tieengs Vieetj moox ngayf.";
-
-GIOStream* stream(int fd) {
-    GSocket* socket = g_socket_new_from_fd(fd, nullptr);
-    GIOStream* io = G_IO_STREAM(g_socket_connection_factory_create_connection(socket));
-    g_object_unref(socket);
-    return io;
-}
-
-// Two ends of a private D-Bus connection: the engine speaks on one, nobody listens on the other.
-struct PeerConnection {
-    GDBusConnection* engineSide = nullptr;
-    GDBusConnection* daemonSide = nullptr;
-
-    PeerConnection() {
-        int fds[2];
-        socketpair(AF_UNIX, SOCK_STREAM, 0, fds);
-        gchar* guid = g_dbus_generate_guid();
-        std::thread server([&] {
-            daemonSide = g_dbus_connection_new_sync(
-                stream(fds[0]), guid,
-                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_SERVER |
-                                     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_ALLOW_ANONYMOUS),
-                nullptr, nullptr, nullptr);
-        });
-        engineSide =
-            g_dbus_connection_new_sync(stream(fds[1]), nullptr, G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT,
-                                       nullptr, nullptr, nullptr);
-        server.join();
-        g_free(guid);
-    }
-};
 
 struct KeyPress {
     std::uint32_t keyval;
@@ -79,7 +46,7 @@ std::vector<KeyPress> keysOf(std::string_view text) {
 
 void ProcessKeyEvent(benchmark::State& state) {
     ibus_init();
-    PeerConnection peer;
+    testing::IbusPeerConnection peer;
     IBusEngine* engine = ibus_engine_new_with_type(IbusEngine::type(), IbusEngine::engineName,
                                                    "/org/freedesktop/IBus/Engine/1", peer.engineSide);
     engine->client_capabilities = IBUS_CAP_SURROUNDING_TEXT;

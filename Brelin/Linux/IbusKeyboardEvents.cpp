@@ -119,33 +119,40 @@ bool IbusKeyboardEvents::processKeyEvent(IBusEngine* engine, std::uint32_t keyva
 
 bool IbusKeyboardEvents::carryOutInPlace(const Key& key, const std::optional<KeyboardEvent>& passed) {
     // Deleting around the caret needs no selection first: the count already covers the character the
-    // selection step would have taken.
+    // selection step would have taken. Text that follows text goes out as one commit: each message
+    // to the client is a round through the daemon.
     int deletions = 0;
+    std::string text;
     auto flushDeletions = [&] {
         if (deletions > 0)
             ibus_engine_delete_surrounding_text(key.engine, -deletions, static_cast<guint>(deletions));
         deletions = 0;
     };
+    auto flushText = [&] {
+        commit(key.engine, text);
+        text.clear();
+    };
     for (const KeyboardEvent& event : posted_) {
         if (isBackspace(event)) {
+            flushText();
             ++deletions;
         } else if (!isSelectionStep(event)) {
             flushDeletions();
-            commit(key.engine, unicode::fromUtf16(event.unicodeString));
+            text += unicode::fromUtf16(event.unicodeString);
         }
     }
     flushDeletions();
     bool posted = !posted_.empty();
     posted_.clear();
-    if (!passed)
-        return true;
     // A key that types text is committed too, so that nothing the client does on its own comes
     // between this engine's edits: GTK 4 applies keys it is told to pass later than commits that
     // follow them.
-    if ((passed->flags & commandFlags) == 0 && typesText(*passed)) {
-        commit(key.engine, unicode::fromUtf16(passed->unicodeString));
+    bool commitsKey = passed && (passed->flags & commandFlags) == 0 && typesText(*passed);
+    if (commitsKey)
+        text += unicode::fromUtf16(passed->unicodeString);
+    flushText();
+    if (!passed || commitsKey)
         return true;
-    }
     if (!posted)
         return false;
     ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);

@@ -1,7 +1,9 @@
 // Time spent inside the IBus engine's process_key_event for each key of a Telex paragraph: key
 // translation, the keyboard tap with the engine, and the edits sent to the client over D-Bus (a
 // peer connection within the process stands in for ibus-daemon). Reports the median and the 99th
-// percentile per key.
+// percentile per key. Each message to the client wakes GDBus's writer thread; on a virtual machine,
+// waking it on another processor costs far more than the engine's own work, which a run pinned to
+// one processor (`taskset -c 1`) shows apart.
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusEngine.h"
 #include "Brelin/Linux/IbusKeyboardEvents.h"

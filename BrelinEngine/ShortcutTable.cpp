@@ -3,6 +3,10 @@
 #include "BrelinEngine/ShortcutVariables.h"
 #include "BrelinEngine/Unicode.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
+
 namespace brelin {
 
 namespace {
@@ -12,23 +16,109 @@ std::string capitalizedFirst(std::string_view text) {
     return unicode::toUpper(first) + std::string(text.substr(first.size()));
 }
 
+// The key without white space, composed canonically. Plain ASCII, as nearly every key is, needs
+// neither the grapheme walk nor the normaliser.
+std::string abbreviation(std::string key) {
+    if (!unicode::isAscii(key))
+        return unicode::nfc(unicode::removingWhitespace(key));
+    std::erase_if(key, [](char c) { return unicode::isWhitespace(static_cast<char32_t>(c)); });
+    return key;
+}
+
+std::size_t hashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
 } // namespace
 
-void ShortcutTable::Maps::add(const Pairs& pairs) {
+// MARK: The key index
+
+void ShortcutTable::KeyIndex::reserve(std::size_t count) {
+    keys_.reserve(count);
+    expansions_.reserve(count);
+    if (count * 2 > slots_.size())
+        rehash(std::bit_ceil(count * 2));
+}
+
+// The slot that holds the key, or the free slot where it belongs.
+std::size_t ShortcutTable::KeyIndex::slotOf(std::string_view key, std::size_t hash) const {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
+        if (slots_[slot] == 0 || keys_[slots_[slot] - 1] == key)
+            return slot;
+}
+
+void ShortcutTable::KeyIndex::rehash(std::size_t slotCount) {
+    slots_.assign(slotCount, 0);
+    for (std::size_t entry = 0; entry < keys_.size(); ++entry)
+        slots_[slotOf(keys_[entry], hashOf(keys_[entry]))] = static_cast<std::uint32_t>(entry + 1);
+}
+
+std::optional<std::uint32_t> ShortcutTable::KeyIndex::find(std::string_view key) const {
+    if (keys_.empty())
+        return std::nullopt;
+    std::uint32_t entry = slots_[slotOf(key, hashOf(key))];
+    return entry == 0 ? std::nullopt : std::optional(expansions_[entry - 1]);
+}
+
+void ShortcutTable::KeyIndex::assign(std::string key, std::uint32_t expansion) {
+    // At most half full, so that probes stay short.
+    if ((keys_.size() + 1) * 2 > slots_.size())
+        rehash(std::max<std::size_t>(16, slots_.size() * 2));
+    std::size_t slot = slotOf(key, hashOf(key));
+    if (slots_[slot] != 0) {
+        expansions_[slots_[slot] - 1] = expansion;
+        return;
+    }
+    keys_.push_back(std::move(key));
+    expansions_.push_back(expansion);
+    slots_[slot] = static_cast<std::uint32_t>(keys_.size());
+}
+
+// MARK: The table
+
+void ShortcutTable::Maps::add(Pairs pairs) {
+    expansions.reserve(expansions.size() + pairs.size());
     exact.reserve(exact.size() + pairs.size());
     caseInsensitive.reserve(caseInsensitive.size() + pairs.size());
-    for (const auto& [rawKey, expansionText] : pairs) {
-        std::string key = unicode::nfc(unicode::removingWhitespace(rawKey));
+    for (auto& [rawKey, expansionText] : pairs) {
+        std::string key = abbreviation(std::move(rawKey));
         if (key.empty() || expansionText.empty())
             continue;
-        caseInsensitive[unicode::toLower(key)] = expansionText;
-        exact[std::move(key)] = expansionText;
+        auto number = static_cast<std::uint32_t>(expansions.size());
+        expansions.push_back(std::move(expansionText));
+        caseInsensitive.assign(unicode::toLower(key), number);
+        exact.assign(std::move(key), number);
     }
+}
+
+const std::string* ShortcutTable::Maps::find(const KeyIndex& index, std::string_view key) const {
+    std::optional<std::uint32_t> number = index.find(key);
+    return number ? &expansions[*number] : nullptr;
+}
+
+bool ShortcutTable::Maps::operator==(const Maps& other) const {
+    auto sameEntries = [&](const KeyIndex& mine, const KeyIndex& theirs) {
+        if (mine.size() != theirs.size())
+            return false;
+        for (std::size_t entry = 0; entry < mine.size(); ++entry) {
+            const std::string* found = other.find(theirs, mine.keys()[entry]);
+            if (!found || *found != expansions[mine.expansionAt(entry)])
+                return false;
+        }
+        return true;
+    };
+    return sameEntries(exact, other.exact) && sameEntries(caseInsensitive, other.caseInsensitive);
 }
 
 ShortcutTable::ShortcutTable(const Pairs& pairs) {
     if (!pairs.empty())
         maps_.edit().add(pairs);
+}
+
+ShortcutTable::ShortcutTable(Pairs&& pairs) {
+    if (!pairs.empty())
+        maps_.edit().add(std::move(pairs));
 }
 
 ShortcutTable ShortcutTable::adding(const Pairs& pairs) const {
@@ -38,18 +128,25 @@ ShortcutTable ShortcutTable::adding(const Pairs& pairs) const {
     return table;
 }
 
+const std::string* ShortcutTable::exact(std::string_view abbreviation) const {
+    return maps_->find(maps_->exact, abbreviation);
+}
+
+const std::string* ShortcutTable::caseInsensitive(std::string_view lowerCased) const {
+    return maps_->find(maps_->caseInsensitive, lowerCased);
+}
+
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
                                                     const Calendar& calendar) const {
-    const Maps& maps = *maps_;
-    if (maps.exact.empty())
+    if (isEmpty())
         return std::nullopt;
     std::string key = unicode::nfc(word);
-    if (auto found = maps.exact.find(key); found != maps.exact.end())
-        return ShortcutVariables::expand(found->second, now, calendar);
-    auto found = maps.caseInsensitive.find(unicode::toLower(key));
-    if (found == maps.caseInsensitive.end())
+    if (const std::string* found = exact(key))
+        return ShortcutVariables::expand(*found, now, calendar);
+    const std::string* found = caseInsensitive(unicode::toLower(key));
+    if (!found)
         return std::nullopt;
-    std::string filled = ShortcutVariables::expand(found->second, now, calendar);
+    std::string filled = ShortcutVariables::expand(*found, now, calendar);
     if (unicode::graphemeCount(key) >= 2 && unicode::toUpper(key) == key)
         return unicode::toUpper(filled);
     if (unicode::isUppercaseLetter(unicode::firstGrapheme(key)))

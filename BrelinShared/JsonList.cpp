@@ -404,8 +404,8 @@ const std::array<std::string_view, 3> shortcutMembers{"id", "key", "expansion"};
 const std::array<std::string_view, 2> wordMembers{"id", "text"};
 
 template <typename T, std::size_t N, typename Take>
-std::expected<std::vector<T>, JsonListError> decoded(std::string_view bytes,
-                                                     const std::array<std::string_view, N>& names, Take take) {
+std::expected<std::vector<T>, JsonListError>
+decoded(std::string_view bytes, const std::array<std::string_view, N>& names, Take take) {
     std::vector<T> records;
     auto error = ListScanner(bytes).read(
         names, [&](std::array<std::string, N>& fields) { return take(fields, records); });
@@ -437,12 +437,13 @@ std::expected<std::vector<Shortcut>, JsonListError> decodeJsonList<Shortcut>(std
 template <>
 std::expected<std::vector<DictionaryWord>, JsonListError>
 decodeJsonList<DictionaryWord>(std::string_view bytes) {
-    return decoded<DictionaryWord>(bytes, wordMembers, [](auto& fields, std::vector<DictionaryWord>& records) {
-        std::optional<Uuid> id = Uuid::parse(fields[0]);
-        if (id)
-            records.push_back({*id, std::move(fields[1])});
-        return id.has_value();
-    });
+    return decoded<DictionaryWord>(bytes, wordMembers,
+                                   [](auto& fields, std::vector<DictionaryWord>& records) {
+                                       std::optional<Uuid> id = Uuid::parse(fields[0]);
+                                       if (id)
+                                           records.push_back({*id, std::move(fields[1])});
+                                       return id.has_value();
+                                   });
 }
 
 std::expected<std::vector<std::pair<std::string, std::string>>, JsonListError>

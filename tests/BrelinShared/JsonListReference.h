@@ -147,7 +147,6 @@ std::expected<std::vector<Record>, JsonListError> decodedByNlohmann(std::string_
     return std::move(reader.records);
 }
 
-
 inline std::expected<std::vector<Shortcut>, JsonListError> decodeShortcuts(std::string_view bytes) {
     return decodedByNlohmann<Shortcut, ShortcutFields>(bytes);
 }

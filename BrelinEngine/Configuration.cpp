@@ -2,6 +2,9 @@
 
 #include "BrelinEngine/WordListNormalization.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace brelin {
 
 Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesModernTonePlacement,
@@ -18,11 +21,12 @@ Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesM
         this->literalWords = literalWordSet(literalWords);
 }
 
+// Sorted first, so that the set is built in one pass from its end instead of searched for each word.
 std::set<std::string> Configuration::literalWordSet(const std::vector<std::string>& texts) {
-    std::set<std::string> words;
-    for (std::string& word : WordListNormalization::words(texts))
-        words.insert(std::move(word));
-    return words;
+    std::vector<std::string> words = WordListNormalization::words(texts);
+    std::ranges::sort(words);
+    return std::set<std::string>(std::make_move_iterator(words.begin()),
+                                 std::make_move_iterator(words.end()));
 }
 
 Configuration Configuration::standard() {

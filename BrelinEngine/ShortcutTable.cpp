@@ -25,8 +25,14 @@ std::string abbreviation(std::string key) {
     return key;
 }
 
-std::size_t hashOf(std::string_view key) {
+std::uint64_t hashOf(std::string_view key) {
     return std::hash<std::string_view>{}(key);
+}
+
+constexpr std::uint64_t entryBits = 0xFFFF'FFFF;
+
+std::uint64_t slotValue(std::uint64_t hash, std::size_t entry) {
+    return (hash & ~entryBits) | (entry + 1);
 }
 
 } // namespace
@@ -41,38 +47,43 @@ void ShortcutTable::KeyIndex::reserve(std::size_t count) {
 }
 
 // The slot that holds the key, or the free slot where it belongs.
-std::size_t ShortcutTable::KeyIndex::slotOf(std::string_view key, std::size_t hash) const {
+std::size_t ShortcutTable::KeyIndex::slotOf(std::string_view key, std::uint64_t hash) const {
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask)
-        if (slots_[slot] == 0 || keys_[slots_[slot] - 1] == key)
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        std::uint64_t held = slots_[slot];
+        if (held == 0 || ((held & ~entryBits) == (hash & ~entryBits) && keys_[(held & entryBits) - 1] == key))
             return slot;
+    }
 }
 
 void ShortcutTable::KeyIndex::rehash(std::size_t slotCount) {
     slots_.assign(slotCount, 0);
-    for (std::size_t entry = 0; entry < keys_.size(); ++entry)
-        slots_[slotOf(keys_[entry], hashOf(keys_[entry]))] = static_cast<std::uint32_t>(entry + 1);
+    for (std::size_t entry = 0; entry < keys_.size(); ++entry) {
+        std::uint64_t hash = hashOf(keys_[entry]);
+        slots_[slotOf(keys_[entry], hash)] = slotValue(hash, entry);
+    }
 }
 
 std::optional<std::uint32_t> ShortcutTable::KeyIndex::find(std::string_view key) const {
     if (keys_.empty())
         return std::nullopt;
-    std::uint32_t entry = slots_[slotOf(key, hashOf(key))];
-    return entry == 0 ? std::nullopt : std::optional(expansions_[entry - 1]);
+    std::uint64_t held = slots_[slotOf(key, hashOf(key))];
+    return held == 0 ? std::nullopt : std::optional(expansions_[(held & entryBits) - 1]);
 }
 
 void ShortcutTable::KeyIndex::assign(std::string key, std::uint32_t expansion) {
     // At most half full, so that probes stay short.
     if ((keys_.size() + 1) * 2 > slots_.size())
         rehash(std::max<std::size_t>(16, slots_.size() * 2));
-    std::size_t slot = slotOf(key, hashOf(key));
+    std::uint64_t hash = hashOf(key);
+    std::size_t slot = slotOf(key, hash);
     if (slots_[slot] != 0) {
-        expansions_[slots_[slot] - 1] = expansion;
+        expansions_[(slots_[slot] & entryBits) - 1] = expansion;
         return;
     }
+    slots_[slot] = slotValue(hash, keys_.size());
     keys_.push_back(std::move(key));
     expansions_.push_back(expansion);
-    slots_[slot] = static_cast<std::uint32_t>(keys_.size());
 }
 
 // MARK: The table

@@ -57,12 +57,14 @@ private:
         std::uint32_t expansionAt(std::size_t entry) const { return expansions_[entry]; }
 
     private:
-        std::size_t slotOf(std::string_view key, std::size_t hash) const;
+        std::size_t slotOf(std::string_view key, std::uint64_t hash) const;
         void rehash(std::size_t slotCount);
 
         std::vector<std::string> keys_;
         std::vector<std::uint32_t> expansions_;
-        std::vector<std::uint32_t> slots_; // an entry's number + 1; 0 for a free slot
+        // The high half of the key's hash, so that most keys are told apart without reading them,
+        // and the entry's number + 1 in the low half; 0 for a free slot.
+        std::vector<std::uint64_t> slots_;
     };
 
     struct Maps {

@@ -406,7 +406,11 @@ const std::array<std::string_view, 2> wordMembers{"id", "text"};
 template <typename T, std::size_t N, typename Take>
 std::expected<std::vector<T>, JsonListError>
 decoded(std::string_view bytes, const std::array<std::string_view, N>& names, Take take) {
+    // A record takes more bytes than this (its identifier alone takes 38), so the list never grows
+    // while it is read; the pages of a large reservation that stay unused are never touched.
+    constexpr std::size_t leastRecordSize = 48;
     std::vector<T> records;
+    records.reserve(bytes.size() / leastRecordSize);
     auto error = ListScanner(bytes).read(
         names, [&](std::array<std::string, N>& fields) { return take(fields, records); });
     if (error)

@@ -2,9 +2,6 @@
 
 #include "BrelinEngine/WordListNormalization.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace brelin {
 
 Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesModernTonePlacement,
@@ -21,12 +18,11 @@ Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesM
         this->literalWords = literalWordSet(literalWords);
 }
 
-// Sorted first, so that the set is built in one pass from its end instead of searched for each word.
 std::set<std::string> Configuration::literalWordSet(const std::vector<std::string>& texts) {
-    std::vector<std::string> words = WordListNormalization::words(texts);
-    std::ranges::sort(words);
-    return std::set<std::string>(std::make_move_iterator(words.begin()),
-                                 std::make_move_iterator(words.end()));
+    std::set<std::string> words;
+    for (std::string& word : WordListNormalization::words(texts))
+        words.insert(std::move(word));
+    return words;
 }
 
 Configuration Configuration::standard() {

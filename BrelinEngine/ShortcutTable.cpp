@@ -41,7 +41,7 @@ std::uint64_t slotValue(std::uint64_t hash, std::size_t entry) {
 
 void ShortcutTable::KeyIndex::reserve(std::size_t count) {
     keys_.reserve(count);
-    expansions_.reserve(count);
+    entries_.reserve(count);
     if (count * 2 > slots_.size())
         rehash(std::bit_ceil(count * 2));
 }
@@ -58,68 +58,78 @@ std::size_t ShortcutTable::KeyIndex::slotOf(std::string_view key, std::uint64_t 
 
 void ShortcutTable::KeyIndex::rehash(std::size_t slotCount) {
     slots_.assign(slotCount, 0);
-    for (std::size_t entry = 0; entry < keys_.size(); ++entry) {
-        std::uint64_t hash = hashOf(keys_[entry]);
-        slots_[slotOf(keys_[entry], hash)] = slotValue(hash, entry);
+    for (std::size_t index = 0; index < keys_.size(); ++index) {
+        std::uint64_t hash = hashOf(keys_[index]);
+        slots_[slotOf(keys_[index], hash)] = slotValue(hash, index);
     }
 }
 
-std::optional<std::uint32_t> ShortcutTable::KeyIndex::find(std::string_view key) const {
+const ShortcutTable::Entry* ShortcutTable::KeyIndex::find(std::string_view key) const {
     if (keys_.empty())
-        return std::nullopt;
+        return nullptr;
     std::uint64_t held = slots_[slotOf(key, hashOf(key))];
-    return held == 0 ? std::nullopt : std::optional(expansions_[(held & entryBits) - 1]);
+    return held == 0 ? nullptr : &entries_[(held & entryBits) - 1];
 }
 
-void ShortcutTable::KeyIndex::assign(std::string key, std::uint32_t expansion) {
+ShortcutTable::Entry& ShortcutTable::KeyIndex::entry(std::string key) {
     // At most half full, so that probes stay short.
     if ((keys_.size() + 1) * 2 > slots_.size())
         rehash(std::max<std::size_t>(16, slots_.size() * 2));
     std::uint64_t hash = hashOf(key);
     std::size_t slot = slotOf(key, hash);
-    if (slots_[slot] != 0) {
-        expansions_[(slots_[slot] & entryBits) - 1] = expansion;
-        return;
-    }
+    if (slots_[slot] != 0)
+        return entries_[(slots_[slot] & entryBits) - 1];
     slots_[slot] = slotValue(hash, keys_.size());
     keys_.push_back(std::move(key));
-    expansions_.push_back(expansion);
+    return entries_.emplace_back();
 }
 
 // MARK: The table
 
 void ShortcutTable::Maps::add(Pairs pairs) {
     expansions.reserve(expansions.size() + pairs.size());
-    exact.reserve(exact.size() + pairs.size());
-    caseInsensitive.reserve(caseInsensitive.size() + pairs.size());
+    // Each pair adds at most its key and its lower-cased key.
+    keys.reserve(keys.size() + 2 * pairs.size());
+    auto store = [](Entry& entry, std::uint32_t Entry::*map, std::size_t& count, std::uint32_t number) {
+        if (entry.*map == Entry::none)
+            ++count;
+        entry.*map = number;
+    };
     for (auto& [rawKey, expansionText] : pairs) {
         std::string key = abbreviation(std::move(rawKey));
         if (key.empty() || expansionText.empty())
             continue;
         auto number = static_cast<std::uint32_t>(expansions.size());
         expansions.push_back(std::move(expansionText));
-        caseInsensitive.assign(unicode::toLower(key), number);
-        exact.assign(std::move(key), number);
+        std::string lowerCased = unicode::toLower(key);
+        bool isLowerCase = lowerCased == key;
+        if (!isLowerCase)
+            store(keys.entry(std::move(lowerCased)), &Entry::caseInsensitive, caseInsensitiveCount, number);
+        Entry& entry = keys.entry(std::move(key));
+        store(entry, &Entry::exact, exactCount, number);
+        if (isLowerCase)
+            store(entry, &Entry::caseInsensitive, caseInsensitiveCount, number);
     }
 }
 
-const std::string* ShortcutTable::Maps::find(const KeyIndex& index, std::string_view key) const {
-    std::optional<std::uint32_t> number = index.find(key);
-    return number ? &expansions[*number] : nullptr;
+const std::string* ShortcutTable::Maps::find(std::string_view key, std::uint32_t Entry::*map) const {
+    const Entry* entry = keys.find(key);
+    return entry && entry->*map != Entry::none ? &expansions[entry->*map] : nullptr;
 }
 
 bool ShortcutTable::Maps::operator==(const Maps& other) const {
-    auto sameEntries = [&](const KeyIndex& mine, const KeyIndex& theirs) {
-        if (mine.size() != theirs.size())
-            return false;
-        for (std::size_t entry = 0; entry < mine.size(); ++entry) {
-            const std::string* found = other.find(theirs, mine.keys()[entry]);
-            if (!found || *found != expansions[mine.expansionAt(entry)])
+    if (exactCount != other.exactCount || caseInsensitiveCount != other.caseInsensitiveCount)
+        return false;
+    for (std::size_t index = 0; index < keys.size(); ++index)
+        for (std::uint32_t Entry::*map : {&Entry::exact, &Entry::caseInsensitive}) {
+            std::uint32_t number = keys.entryAt(index).*map;
+            if (number == Entry::none)
+                continue;
+            const std::string* found = other.find(keys.keyAt(index), map);
+            if (!found || *found != expansions[number])
                 return false;
         }
-        return true;
-    };
-    return sameEntries(exact, other.exact) && sameEntries(caseInsensitive, other.caseInsensitive);
+    return true;
 }
 
 ShortcutTable::ShortcutTable(const Pairs& pairs) {
@@ -140,11 +150,11 @@ ShortcutTable ShortcutTable::adding(const Pairs& pairs) const {
 }
 
 const std::string* ShortcutTable::exact(std::string_view abbreviation) const {
-    return maps_->find(maps_->exact, abbreviation);
+    return maps_->find(abbreviation, &Entry::exact);
 }
 
 const std::string* ShortcutTable::caseInsensitive(std::string_view lowerCased) const {
-    return maps_->find(maps_->caseInsensitive, lowerCased);
+    return maps_->find(lowerCased, &Entry::caseInsensitive);
 }
 
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,

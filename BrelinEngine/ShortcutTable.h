@@ -32,9 +32,9 @@ public:
     // The expansion stored under the lower-cased abbreviation, or null.
     const std::string* caseInsensitive(std::string_view lowerCased) const;
     // The number of entries of each map.
-    std::size_t exactCount() const { return maps_->exact.size(); }
-    std::size_t caseInsensitiveCount() const { return maps_->caseInsensitive.size(); }
-    bool isEmpty() const { return maps_->exact.size() == 0; }
+    std::size_t exactCount() const { return maps_->exactCount; }
+    std::size_t caseInsensitiveCount() const { return maps_->caseInsensitiveCount; }
+    bool isEmpty() const { return maps_->exactCount == 0; }
 
     // The expansion of a finished word with its variables filled in for `now`, adapted to the case in
     // which the word was typed; no value when the word is no abbreviation.
@@ -44,24 +44,32 @@ public:
     bool operator==(const ShortcutTable&) const = default;
 
 private:
-    // Keys to expansion numbers in one flat table with open addressing: a hundred thousand
-    // shortcuts take a few large allocations instead of one per entry and map.
+    // The numbers of the expansions stored under one key in each map; `none` where it has none.
+    struct Entry {
+        static constexpr std::uint32_t none = UINT32_MAX;
+        std::uint32_t exact = none;
+        std::uint32_t caseInsensitive = none;
+    };
+
+    // Keys to their entries in one flat table with open addressing, shared by both maps (most
+    // abbreviations are their own lower-cased form): a hundred thousand shortcuts take a few large
+    // allocations instead of one per entry and map.
     class KeyIndex {
     public:
         std::size_t size() const { return keys_.size(); }
         void reserve(std::size_t count);
-        std::optional<std::uint32_t> find(std::string_view key) const;
-        // Stores the number under the key, replacing the one stored before.
-        void assign(std::string key, std::uint32_t expansion);
-        const std::vector<std::string>& keys() const { return keys_; }
-        std::uint32_t expansionAt(std::size_t entry) const { return expansions_[entry]; }
+        const Entry* find(std::string_view key) const;
+        // The entry of the key, added empty when the key is new; valid until the next call.
+        Entry& entry(std::string key);
+        const std::string& keyAt(std::size_t index) const { return keys_[index]; }
+        const Entry& entryAt(std::size_t index) const { return entries_[index]; }
 
     private:
         std::size_t slotOf(std::string_view key, std::uint64_t hash) const;
         void rehash(std::size_t slotCount);
 
         std::vector<std::string> keys_;
-        std::vector<std::uint32_t> expansions_;
+        std::vector<Entry> entries_;
         // The high half of the key's hash, so that most keys are told apart without reading them,
         // and the entry's number + 1 in the low half; 0 for a free slot.
         std::vector<std::uint64_t> slots_;
@@ -69,10 +77,12 @@ private:
 
     struct Maps {
         std::vector<std::string> expansions; // each pair's, stored once for both maps
-        KeyIndex exact;                      // abbreviation → expansion
-        KeyIndex caseInsensitive;            // lower-cased abbreviation → expansion
+        // exact: abbreviation → expansion; caseInsensitive: lower-cased abbreviation → expansion
+        KeyIndex keys;
+        std::size_t exactCount = 0;
+        std::size_t caseInsensitiveCount = 0;
         void add(Pairs pairs);
-        const std::string* find(const KeyIndex& index, std::string_view key) const;
+        const std::string* find(std::string_view key, std::uint32_t Entry::*map) const;
         bool operator==(const Maps& other) const;
     };
 

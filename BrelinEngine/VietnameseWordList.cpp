@@ -90,13 +90,18 @@ VietnameseWordList VietnameseWordList::fromEntries(std::vector<Entry> entries) {
     return list;
 }
 
+// Simple text is already composed, so its characters of one scalar are looked up by that scalar
+// without normalising each again: lists hold tens of thousands of words.
 std::optional<VietnameseWordList::Entry> VietnameseWordList::parseWord(std::string_view word) {
     Entry entry;
+    entry.letters.reserve(word.size());
     bool valid = true;
-    unicode::forEachGrapheme(word, [&](std::string_view character) {
+    bool simple = unicode::isSimpleText(word);
+    unicode::forEachCharacter(word, [&](const unicode::Character& character) {
         if (!valid)
             return;
-        auto parsed = VietnameseCharacters::parse(character);
+        auto parsed = simple && character.scalar != 0 ? VietnameseCharacters::parse(character.scalar)
+                                                      : VietnameseCharacters::parse(character.text);
         if (!parsed || (parsed->tone && entry.tone)) {
             valid = false;
             return;

@@ -85,7 +85,8 @@ std::string timeSuffix() {
     return text;
 }
 
-// The bytes of a file, or the error that kept it from being read (a folder gives EISDIR).
+// The bytes of a file, or the error that kept it from being read (a folder gives EISDIR). Read
+// straight into the result, sized by the file's length first: value files hold megabytes.
 template <typename Bytes = std::string>
 std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -94,10 +95,13 @@ std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
     Bytes bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    char more[65536]; // for what a file that grew holds beyond its known length
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        bool known = done < bytes.size();
+        ssize_t n =
+            known ? ::read(fd, bytes.data() + done, bytes.size() - done) : ::read(fd, more, sizeof more);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -107,9 +111,12 @@ std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
         }
         if (n == 0)
             break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (!known)
+            bytes.insert(bytes.end(), more, more + n);
+        done += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brelin {
@@ -44,5 +45,11 @@ std::expected<std::vector<Shortcut>, JsonListError> decodeJsonList<Shortcut>(std
 template <>
 std::expected<std::vector<DictionaryWord>, JsonListError>
 decodeJsonList<DictionaryWord>(std::string_view bytes);
+
+// Only what the engine builds of the lists, read by the same rules as `decodeJsonList` (identifiers
+// are checked, then dropped): the (key, expansion) of each shortcut, the text of each word.
+std::expected<std::vector<std::pair<std::string, std::string>>, JsonListError>
+decodeShortcutPairs(std::string_view bytes);
+std::expected<std::vector<std::string>, JsonListError> decodeWordTexts(std::string_view bytes);
 
 } // namespace brelin

@@ -59,12 +59,15 @@ template <typename Record> std::vector<Record> decodedList(const PropertyList* v
         .value_or(std::vector<Record>{});
 }
 
-std::vector<std::string> texts(const std::vector<DictionaryWord>& words) {
-    std::vector<std::string> result;
-    result.reserve(words.size());
-    for (const DictionaryWord& word : words)
-        result.push_back(word.text);
-    return result;
+// What the engine builds of a stored list, decoded straight from its bytes: the records themselves are
+// never made. Empty as `decodedList` is.
+template <typename Decode> auto decodedParts(const PropertyList* value, Decode decode) {
+    using Parts = typename decltype(decode(std::string_view()))::value_type;
+    if (value == nullptr || value->data() == nullptr)
+        return Parts{};
+    const PropertyList::Data& bytes = *value->data();
+    return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .value_or(Parts{});
 }
 
 ChordModifiers chord(std::int64_t raw, ChordModifiers otherwise) {
@@ -258,10 +261,7 @@ void Preferences::setRememberedModes(const std::map<std::string, bool>& modes) {
 
 ShortcutTable Preferences::shortcutTable() const {
     return *defaults_->decoded<ShortcutTable>(stored(Key::shortcuts), [](const PropertyList* value) {
-        ShortcutTable::Pairs pairs;
-        for (const Shortcut& shortcut : decodedList<Shortcut>(value))
-            pairs.emplace_back(shortcut.key, shortcut.expansion);
-        return ShortcutTable(pairs);
+        return ShortcutTable(decodedParts(value, decodeShortcutPairs));
     });
 }
 
@@ -272,11 +272,11 @@ Configuration Preferences::configuration() const {
     ShortcutTable shortcuts = expandsShortcuts() ? shortcutTable() : ShortcutTable();
     auto keptWords =
         defaults_->decoded<VietnameseWordList>(stored(Key::keptWords), [](const PropertyList* value) {
-            return VietnameseWordList(texts(decodedList<DictionaryWord>(value)));
+            return VietnameseWordList(decodedParts(value, decodeWordTexts));
         });
     auto literalWords = defaults_->decoded<SharedValue<std::set<std::string>>>(
         stored(Key::literalWords), [](const PropertyList* value) {
-            return SharedValue(Configuration::literalWordSet(texts(decodedList<DictionaryWord>(value))));
+            return SharedValue(Configuration::literalWordSet(decodedParts(value, decodeWordTexts)));
         });
     bool convertsStandaloneW = this->convertsStandaloneW();
     bool strokesOnlyAdjacentD = this->strokesOnlyAdjacentD();

@@ -16,6 +16,15 @@ bool isHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
+// The digits' values by byte, -1 for bytes that are none: looked up, because the branches of a
+// comparison mispredict on random digits, and stored lists hold hundreds of thousands of them.
+constexpr std::array<std::int8_t, 256> hexDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::size_t byte = 0; byte < values.size(); ++byte)
+        values[byte] = static_cast<std::int8_t>(unicode::hexDigitValue(static_cast<char32_t>(byte)));
+    return values;
+}();
+
 } // namespace
 
 Uuid Uuid::random() {
@@ -37,8 +46,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
                 return std::nullopt;
             ++i;
         }
-        int high = unicode::hexDigitValue(text[i]);
-        int low = unicode::hexDigitValue(text[i + 1]);
+        int high = hexDigitValues[static_cast<unsigned char>(text[i])];
+        int low = hexDigitValues[static_cast<unsigned char>(text[i + 1])];
         if (high < 0 || low < 0)
             return std::nullopt;
         uuid.bytes[byte++] = static_cast<std::uint8_t>(high << 4 | low);

@@ -1,5 +1,6 @@
 // What a large store of the user's lists costs: typing through the keyboard tap, switching modes,
-// word-list checks, and the `brelin` command (start, transliterate, trace, a boolean set, a restore).
+// word-list checks, the configuration built at a command's start, and the `brelin` command (start,
+// transliterate, trace, a boolean set, a restore).
 // Each benchmark runs on three stores built here in a temporary folder:
 //   0: nothing stored
 //   1: 10 000 shortcuts
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -267,6 +269,25 @@ void BM_CommandStart(benchmark::State& state) {
     describe(state, size);
 }
 
+// What the start of a command does with the store, in this process: the settings read and the
+// configuration built of them (the lists decoded and indexed). Steadier than the command's wall time
+// on a busy machine, and its CPU time says what the start itself costs.
+void BM_ConfigurationFromStore(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    const Store& s = store(size);
+    for (auto _ : state) {
+        std::optional<Preferences> preferences(s.open());
+        std::optional<Configuration> configuration = preferences->configuration();
+        benchmark::DoNotOptimize(configuration);
+        // A command never frees them: it ends.
+        state.PauseTiming();
+        configuration.reset();
+        preferences.reset();
+        state.ResumeTiming();
+    }
+    describe(state, size);
+}
+
 // Lines of prose keys through `transliterate`; per line = (this − start) / lines.
 void BM_CommandTransliterateLines(benchmark::State& state) {
     int size = static_cast<int>(state.range(0));
@@ -375,6 +396,7 @@ BENCHMARK(BM_TapModeSwitch)->Apply(switchSizes);
 BENCHMARK(BM_TapMethodSwitch)->Apply(switchSizes);
 BENCHMARK(BM_WordListChecks)->Arg(0)->Arg(2)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_CommandStart)->Apply(commandSizes);
+BENCHMARK(BM_ConfigurationFromStore)->Arg(0)->Arg(2)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandTransliterateLines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

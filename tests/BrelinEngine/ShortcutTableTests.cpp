@@ -21,12 +21,41 @@ std::optional<std::string> expand(const ShortcutTable& table, std::string_view w
 
 TEST(ShortcutTable, BuildsFromPairsInOrder) {
     ShortcutTable table(ShortcutTable::Pairs{{"v n", "Việt Nam"}, {"  ", "x"}, {"e", ""}, {"VN", "VIET"}});
-    EXPECT_EQ(table.exact().size(), 2u);
-    EXPECT_EQ(table.exact().at("vn"), "Việt Nam");
-    EXPECT_EQ(table.caseInsensitive().size(), 1u);
-    EXPECT_EQ(table.caseInsensitive().at("vn"), "VIET");
+    EXPECT_EQ(table.exactCount(), 2u);
+    ASSERT_TRUE(table.exact("vn"));
+    EXPECT_EQ(*table.exact("vn"), "Việt Nam");
+    ASSERT_TRUE(table.exact("VN"));
+    EXPECT_EQ(*table.exact("VN"), "VIET");
+    EXPECT_EQ(table.caseInsensitiveCount(), 1u);
+    ASSERT_TRUE(table.caseInsensitive("vn"));
+    EXPECT_EQ(*table.caseInsensitive("vn"), "VIET");
+    EXPECT_EQ(table.exact("Vn"), nullptr);
     EXPECT_TRUE(ShortcutTable(ShortcutTable::Pairs{}).isEmpty());
     EXPECT_EQ(expand(ShortcutTable(ShortcutTable::Pairs{}), "vn"), std::nullopt);
+}
+
+TEST(ShortcutTable, FindsEveryKeyOfALargeTableAndComparesEntriesNotOrder) {
+    ShortcutTable::Pairs pairs;
+    for (int i = 0; i < 5000; ++i)
+        pairs.emplace_back("G t" + std::to_string(i), "số " + std::to_string(i));
+    pairs.emplace_back("gt7", "bảy");
+    ShortcutTable table(pairs);
+    EXPECT_EQ(table.exactCount(), 5001u);
+    EXPECT_EQ(table.caseInsensitiveCount(), 5000u);
+    for (int i : {0, 7, 4096, 4999}) {
+        ASSERT_TRUE(table.exact("Gt" + std::to_string(i))) << i;
+        EXPECT_EQ(*table.exact("Gt" + std::to_string(i)), "số " + std::to_string(i));
+    }
+    EXPECT_EQ(*table.caseInsensitive("gt7"), "bảy");
+    EXPECT_EQ(table.exact("Gt5000"), nullptr);
+
+    ShortcutTable::Pairs reversed(pairs.rbegin() + 1, pairs.rend());
+    reversed.emplace_back("gt7", "bảy");
+    EXPECT_EQ(ShortcutTable(reversed), table);
+    EXPECT_EQ(ShortcutTable(pairs).adding({{"gt7", "bảy"}}), table);
+    EXPECT_NE(table.adding({{"Gt1", "một"}}), table);
+    EXPECT_NE(table.adding({{"GT1", "số 1"}}), table);
+    EXPECT_NE(ShortcutTable(ShortcutTable::Pairs{{"vn", "Việt Nam"}}), ShortcutTable());
 }
 
 TEST(ShortcutTable, AdaptsTheCaseOfTheExpansion) {

@@ -22,6 +22,9 @@ TEST(WordListNormalization, ComposesLowersAndSplitsAtWhiteSpace) {
               (V{"krông", "mlô", "đắk", "đắk"}));
     EXPECT_EQ(WordListNormalization::words({"Kro\u0302ng"}), V{"krông"});
     EXPECT_EQ(WordListNormalization::words({"a\u00A0b\u2028c"}), (V{"a", "b", "c"}));
+    // Characters of several scalars, before and after lower-casing, stay whole.
+    EXPECT_EQ(WordListNormalization::words({"Q\u0301 w\r\nX", "\u0130 Cos", "LIT9"}),
+              (V{"q\u0301", "w", "x", "i\u0307", "cos", "lit9"}));
 }
 
 TEST(VietnameseWordList, ParsesWordsIntoLettersAndOneTone) {

@@ -163,6 +163,24 @@ PropertyList::Data take(char* bytes, std::uint32_t length, void (*release)(char*
 
 } // namespace
 
+namespace {
+
+bool sameReal(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+bool PropertyList::Date::operator==(const Date& other) const {
+    return sameReal(secondsSinceReferenceDate, other.secondsSinceReferenceDate);
+}
+
+bool PropertyList::operator==(const PropertyList& other) const {
+    if (const double* mine = real(); mine != nullptr && other.real() != nullptr)
+        return sameReal(*mine, *other.real());
+    return value_ == other.value_;
+}
+
 std::string_view PropertyList::kindName() const {
     static constexpr std::string_view names[] = {"boolean", "integer", "real",  "string",
                                                  "data",    "date",    "array", "dictionary"};

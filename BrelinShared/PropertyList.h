@@ -30,7 +30,7 @@ public:
     // A moment as seconds since 2001-01-01 00:00:00 UTC, the property lists' reference date.
     struct Date {
         double secondsSinceReferenceDate = 0;
-        bool operator==(const Date&) const = default;
+        bool operator==(const Date&) const;
     };
     using Value = std::variant<bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary>;
 
@@ -68,7 +68,9 @@ public:
     Data xml() const;
     Data binary() const;
 
-    bool operator==(const PropertyList&) const = default;
+    // Field by field; a real or a date that is not a number equals another that is none, so that a
+    // value read back compares equal to itself.
+    bool operator==(const PropertyList&) const;
 
 private:
     Value value_;

@@ -3,6 +3,7 @@
 #include "tests/BrelinShared/TemporaryConfigFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <algorithm>
 #include <csignal>
@@ -351,6 +352,20 @@ TEST_F(DefaultsDatabaseTest, AnotherProcessesChangeIsNoticedAndAnnounced) {
     EXPECT_FALSE(defaults->boolean("typesVietnamese"));
     defaults->noticeExternalChanges();
     EXPECT_EQ(calls, 1);
+}
+
+// Reading the file again after another process wrote the same values announces nothing, also for a
+// real that is not a number.
+TEST_F(DefaultsDatabaseTest, ReadingTheSameValuesAgainAnnouncesNothing) {
+    ASSERT_TRUE(open()->set("ratio", std::numeric_limits<double>::quiet_NaN()));
+    auto defaults = open();
+    EXPECT_TRUE(defaults->storedObject("ratio").has_value());
+    int calls = 0;
+    auto observation = defaults->observeChanges([&] { ++calls; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(open()->set("ratio", std::numeric_limits<double>::quiet_NaN()));
+    defaults->noticeExternalChanges();
+    EXPECT_EQ(calls, 0);
 }
 
 // A folder where the file should be cannot be read; reads give the registered values, writes fail

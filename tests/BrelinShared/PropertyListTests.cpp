@@ -1,6 +1,7 @@
 #include "BrelinShared/PropertyList.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <chrono>
 
@@ -188,6 +189,20 @@ TEST(PropertyList, KindsAreDistinct) {
     EXPECT_NE(PropertyList("1"), PropertyList(1));
     EXPECT_EQ(PropertyList(true).kindName(), "boolean");
     EXPECT_EQ(PropertyList(PropertyList::Data{}).kindName(), "data");
+}
+
+// A value read back must equal itself, or every reading of the file looks like a change.
+TEST(PropertyList, ARealOrDateThatIsNoNumberEqualsItsCopy) {
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    PropertyList value(PropertyList::Dictionary{
+        {"ratio", nan}, {"dates", PropertyList::Array{PropertyList::Date{nan}, PropertyList(0.5)}}});
+    EXPECT_EQ(value, PropertyList(value));
+    PropertyList real(nan);
+    EXPECT_EQ(real, *PropertyList::read(real.binary()));
+    EXPECT_EQ(real, *PropertyList::read(real.xml()));
+    EXPECT_NE(PropertyList(nan), PropertyList(0.5));
+    EXPECT_NE(PropertyList(nan), PropertyList(PropertyList::Date{nan}));
+    EXPECT_EQ(PropertyList(0.0), PropertyList(-0.0));
 }
 
 } // namespace

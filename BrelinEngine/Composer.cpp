@@ -315,7 +315,7 @@ std::string Composer::committedText() const {
     const Configuration& config = *configuration_;
     if (!rawKeys_ || unicode::canonicallyEqual(*rawKeys_, drawn))
         return drawn;
-    const std::set<std::string>& literal = *config.literalWords;
+    const Configuration::WordSet& literal = *config.literalWords;
     if (!literal.empty() && (literal.contains(unicode::toLower(*rawKeys_)) ||
                              literal.contains(unicode::toLower(unicode::nfc(drawn)))))
         return *rawKeys_;
@@ -342,8 +342,8 @@ std::string Composer::commitExpandingShortcut() {
     std::string result = committedText();
     reset();
     for (const std::string& key : lookupKeys)
-        if (auto expansion = shortcuts.expansion(key, clock_(), *calendar_))
-            return *expansion;
+        if (shortcuts.hasExpansion(key))
+            return shortcuts.expansion(key, clock_(), *calendar_).value_or(result);
     return result;
 }
 

@@ -18,9 +18,11 @@ Configuration::Configuration(InputMethod method, bool checksSpelling, bool usesM
         this->literalWords = literalWordSet(literalWords);
 }
 
-std::set<std::string> Configuration::literalWordSet(const std::vector<std::string>& texts) {
-    std::set<std::string> words;
-    for (std::string& word : WordListNormalization::words(texts))
+Configuration::WordSet Configuration::literalWordSet(const std::vector<std::string>& texts) {
+    std::vector<std::string> normalised = WordListNormalization::words(texts);
+    WordSet words;
+    words.reserve(normalised.size());
+    for (std::string& word : normalised)
         words.insert(std::move(word));
     return words;
 }

@@ -5,8 +5,8 @@
 #include "BrelinEngine/ShortcutTable.h"
 #include "BrelinEngine/VietnameseWordList.h"
 
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace brelin {
@@ -19,7 +19,9 @@ struct Configuration {
     bool usesModernTonePlacement;
     ShortcutTable shortcuts;
     VietnameseWordList keptWords;
-    SharedValue<std::set<std::string>> literalWords; // normalised: composed, lower case, one word each
+    // Normalised: composed, lower case, one word each. Looked up at the end of every word.
+    using WordSet = std::unordered_set<std::string>;
+    SharedValue<WordSet> literalWords;
     bool convertsStandaloneW;
     bool strokesOnlyAdjacentD;
     bool cancelsMarkOnRepeat;
@@ -34,7 +36,7 @@ struct Configuration {
                   bool capitalizesSentences);
 
     // The set of literal words that the initialiser makes of these texts.
-    static std::set<std::string> literalWordSet(const std::vector<std::string>& texts);
+    static WordSet literalWordSet(const std::vector<std::string>& texts);
 
     // The configuration of a user who has set nothing.
     static Configuration standard();

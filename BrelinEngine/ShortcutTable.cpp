@@ -157,6 +157,13 @@ const std::string* ShortcutTable::caseInsensitive(std::string_view lowerCased) c
     return maps_->find(lowerCased, &Entry::caseInsensitive);
 }
 
+bool ShortcutTable::hasExpansion(std::string_view word) const {
+    if (isEmpty())
+        return false;
+    std::string key = unicode::nfc(word);
+    return exact(key) != nullptr || caseInsensitive(unicode::toLower(key)) != nullptr;
+}
+
 std::optional<std::string> ShortcutTable::expansion(std::string_view word, Instant now,
                                                     const Calendar& calendar) const {
     if (isEmpty())

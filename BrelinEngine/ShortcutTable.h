@@ -36,6 +36,9 @@ public:
     std::size_t caseInsensitiveCount() const { return maps_->caseInsensitiveCount; }
     bool isEmpty() const { return maps_->exactCount == 0; }
 
+    // Whether a finished word is an abbreviation: asked first at every word's end, so that the time
+    // is read only for words that have an expansion.
+    bool hasExpansion(std::string_view word) const;
     // The expansion of a finished word with its variables filled in for `now`, adapted to the case in
     // which the word was typed; no value when the word is no abbreviation.
     std::optional<std::string> expansion(std::string_view word, Instant now, const Calendar& calendar) const;

@@ -274,7 +274,7 @@ Configuration Preferences::configuration() const {
         defaults_->decoded<VietnameseWordList>(stored(Key::keptWords), [](const PropertyList* value) {
             return VietnameseWordList(decodedParts(value, decodeWordTexts));
         });
-    auto literalWords = defaults_->decoded<SharedValue<std::set<std::string>>>(
+    auto literalWords = defaults_->decoded<SharedValue<Configuration::WordSet>>(
         stored(Key::literalWords), [](const PropertyList* value) {
             return SharedValue(Configuration::literalWordSet(decodedParts(value, decodeWordTexts)));
         });

@@ -129,6 +129,6 @@ TEST(Configuration, LiteralWordsAreNormalisedAndUnordered) {
                              false);
     };
     EXPECT_EQ(make({"cos", "có"}), make({"có", "cos"}));
-    EXPECT_EQ(*make({"Cos", "cos"}).literalWords, std::set<std::string>{"cos"});
+    EXPECT_EQ(*make({"Cos", "cos"}).literalWords, Configuration::WordSet{"cos"});
     EXPECT_NE(make({"cos"}), make({"có"}));
 }

@@ -73,8 +73,10 @@ TEST(ShortcutTable, AdaptsTheCaseOfTheExpansion) {
         {{{"1a", "một"}}, "1a", "một"},           {{{"$x", "đô"}}, "$X", "ĐÔ"},
         {{{"đc", "được"}}, "đc", "được"},         {{{"vn", "Việt Nam"}}, "vnn", std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(expand(ShortcutTable(c.pairs), c.word), c.expected) << c.word;
+        EXPECT_EQ(ShortcutTable(c.pairs).hasExpansion(c.word), c.expected.has_value()) << c.word;
+    }
 }
 
 TEST(ShortcutTable, FindsAbbreviationsWhateverTheirSpelling) {

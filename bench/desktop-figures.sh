@@ -30,7 +30,8 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$world/bus" IBUS_ADDRESS="unix:path=$
 
 dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
 pids+=($!)
-exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+exec 3< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+pids+=($!) # the X server, ended with the rest so that the clean-up does not wait for it
 read -r display <&3
 export DISPLAY=":$display"
 while [ ! -S "$world/bus" ]; do sleep 0.01; done

@@ -16,7 +16,10 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-std::optional<std::string> textProperty(Display* display, Window window, const char* name) {
+// Reads a window property and hands `read` its format, item count and data while they are valid.
+template <typename Read>
+auto windowProperty(Display* display, Window window, const char* name, long length, Atom kind, Read read)
+    -> decltype(read(0, 0ul, static_cast<unsigned char*>(nullptr))) {
     Atom property = XInternAtom(display, name, True);
     if (property == None)
         return std::nullopt;
@@ -24,34 +27,33 @@ std::optional<std::string> textProperty(Display* display, Window window, const c
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) != Success ||
-        data == nullptr)
-        return std::nullopt;
-    std::optional<std::string> text;
-    if (format == 8 && count > 0)
-        text = std::string(reinterpret_cast<char*>(data), count);
-    XFree(data);
-    return text;
-}
-
-std::optional<unsigned long> cardinalProperty(Display* display, Window window, const char* name, Atom kind) {
-    Atom property = XInternAtom(display, name, True);
-    if (property == None)
-        return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, kind, &type, &format, &count, &after,
+    if (XGetWindowProperty(display, window, property, 0, length, False, kind, &type, &format, &count, &after,
                            &data) != Success ||
         data == nullptr)
         return std::nullopt;
-    std::optional<unsigned long> value;
-    if (format == 32 && count == 1)
-        value = *reinterpret_cast<unsigned long*>(data);
+    auto value = read(format, count, data);
     XFree(data);
     return value;
+}
+
+std::optional<std::string> textProperty(Display* display, Window window, const char* name) {
+    return windowProperty(
+        display, window, name, 1024, AnyPropertyType,
+        [](int format, unsigned long count, unsigned char* data) -> std::optional<std::string> {
+            if (format != 8 || count == 0)
+                return std::nullopt;
+            return std::string(reinterpret_cast<char*>(data), count);
+        });
+}
+
+std::optional<unsigned long> cardinalProperty(Display* display, Window window, const char* name, Atom kind) {
+    return windowProperty(
+        display, window, name, 1, kind,
+        [](int format, unsigned long count, unsigned char* data) -> std::optional<unsigned long> {
+            if (format != 32 || count != 1)
+                return std::nullopt;
+            return *reinterpret_cast<unsigned long*>(data);
+        });
 }
 
 // The focus often sits on a child of the client window; the facts live on the window that carries

@@ -6,7 +6,7 @@
 // one processor (`taskset -c 1`) shows apart.
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusEngine.h"
-#include "Brelin/Linux/IbusKeyboardEvents.h"
+#include "Brelin/Linux/IbusInputMethod.h"
 #include "Brelin/Simulated/SimulatedDesktop.h"
 #include "tests/Linux/IbusPeerConnection.h"
 
@@ -27,13 +27,13 @@ constexpr const char* paragraph =
     "Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam, dduwowcj vieets bawngf "
     "chuwx Quoocs ngwx. Tooi ddi hocj tieengs Vieetj moox ngayf.";
 
-struct KeyPress {
+struct Key {
     std::uint32_t keyval;
     std::uint32_t state;
 };
 
-std::vector<KeyPress> keysOf(std::string_view text) {
-    std::vector<KeyPress> keys;
+std::vector<Key> keysOf(std::string_view text) {
+    std::vector<Key> keys;
     for (char c : text) {
         std::uint32_t keyval = c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c);
         bool upper = c >= 'A' && c <= 'Z';
@@ -56,23 +56,22 @@ void ProcessKeyEvent(benchmark::State& state) {
     std::filesystem::path settings =
         std::filesystem::temp_directory_path() / ("brelin-bench-" + std::to_string(getpid()) + ".plist");
     SimulatedDesktop desktop;
-    desktop.grantAccessibility();
-    IbusKeyboardEvents keyboard([] { return true; });
+    desktop.addBrelinAsInputSource();
+    IbusInputMethod keyboard;
     Platform platform = desktop.platform();
-    Platform onIbus{platform.mainQueue, keyboard,           platform.accessibility, platform.workspace,
-                    platform.bundle,    platform.statusBar, platform.pasteboard,    platform.systemAlert,
-                    platform.dialogs,   platform.loginItem, platform.windows,       platform.noticePanel};
     std::shared_ptr<KeyboardTap> tap =
-        KeyboardTap::create(Preferences(std::make_shared<DefaultsDatabase>(settings)), onIbus);
+        KeyboardTap::create(Preferences(std::make_shared<DefaultsDatabase>(settings)),
+                            TypingServices{platform.mainQueue, keyboard, platform.focusedTextFont,
+                                           platform.workspace, platform.inputSources});
     tap->start();
 
-    std::vector<KeyPress> keys = keysOf(paragraph);
+    std::vector<Key> keys = keysOf(paragraph);
     std::vector<double> micros;
     std::vector<double> cpuMicros;
     micros.reserve(keys.size() * 64);
     cpuMicros.reserve(keys.size() * 64);
     for (auto _ : state) {
-        for (const KeyPress& key : keys) {
+        for (const Key& key : keys) {
             timespec cpuStart{}, cpuEnd{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
             auto start = std::chrono::steady_clock::now();
@@ -84,7 +83,7 @@ void ProcessKeyEvent(benchmark::State& state) {
             cpuMicros.push_back(double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e6 +
                                 double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e3);
         }
-        keyboard.caretMayHaveMoved(engine);
+        keyboard.reset(engine);
     }
     std::sort(micros.begin(), micros.end());
     state.counters["keys"] = double(micros.size());

@@ -46,7 +46,7 @@ struct Application {
     std::unique_ptr<QWidget> window;
 
     Application() {
-        desktop.grantAccessibility();
+        desktop.addBrelinAsInputSource();
         desktop.activate(desktop.launch("org.gnome.TextEditor", "Text Editor"));
         delegate = startApplication(preferences, desktop.platform());
     }

@@ -124,7 +124,7 @@ struct TapOnDesktop {
     explicit TapOnDesktop(const Store& store)
         : notes(desktop.launch("com.apple.Notes", "Notes")),
           tap(KeyboardTap::create(Preferences(store.open()), desktop.platform())) {
-        desktop.grantAccessibility();
+        desktop.addBrelinAsInputSource();
         desktop.activate(notes);
         tap->start();
     }
@@ -139,7 +139,7 @@ struct TapOnDesktop {
     void clearNow(benchmark::State& state) {
         if (state.iterations() % 64 == 0) {
             notes.field.setText("");
-            tap->handle(TapProxy{}, EventType::leftMouseDown, KeyboardEvent{});
+            tap->pointerPressed(PointerButton::left);
         }
     }
 };
@@ -175,7 +175,7 @@ void BM_TapModeSwitch(benchmark::State& state) {
     TapOnDesktop tap(store(size));
     for (auto _ : state) {
         auto start = Clock::now();
-        tap.desktop.holdModifiers(eventFlags::control | eventFlags::shift);
+        tap.desktop.holdModifiers(ChordModifiers{ChordModifiers::control, ChordModifiers::shift});
         tap.desktop.releaseModifiers();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -187,7 +187,7 @@ void BM_TapMethodSwitch(benchmark::State& state) {
     TapOnDesktop tap(store(size));
     for (auto _ : state) {
         auto start = Clock::now();
-        tap.desktop.holdModifiers(eventFlags::control | eventFlags::option);
+        tap.desktop.holdModifiers(ChordModifiers{ChordModifiers::control, ChordModifiers::option});
         tap.desktop.releaseModifiers();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }

@@ -22,9 +22,8 @@ WindowSpec windowSpec(std::string title, std::string_view content) {
 AppDelegate::AppDelegate(Preferences preferences, Platform platform)
     : preferences_(preferences), platform_(platform),
       settings_(SettingsModel::create(preferences, platform.mainQueue)),
-      keyboard_(KeyboardService::create(preferences, platform)), navigation_{std::string(
-                                                                     FeatureCatalog::tabs().front().id)},
-      modeSwitcher_(preferences) {
+      keyboard_(KeyboardService::create(preferences, platform.typing(), platform.noticePanel)),
+      navigation_{std::string(FeatureCatalog::tabs().front().id)}, modeSwitcher_(preferences) {
 }
 
 std::shared_ptr<AppDelegate> AppDelegate::create(Preferences preferences, Platform platform) {

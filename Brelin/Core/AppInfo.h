@@ -7,16 +7,15 @@
 
 namespace brelin {
 
-// The application facts shown on the About page, from the bundle's information dictionary.
+// The application facts as the About page shows them.
 struct AppInfo {
     std::string name;
     std::optional<std::string> version; // "2.1 (45)", or "2.1" without a build number
     std::optional<std::string> author;
     std::optional<std::string> copyright;
-    std::optional<std::string> requirement; // "macOS 14 trở lên"
+    std::optional<std::string> requirement; // "IBus 1.5 trở lên"
 
-    // Values of the wrong kind count as missing.
-    static AppInfo from(const PropertyList::Dictionary& info);
+    static AppInfo from(const ApplicationFacts& facts);
 
     bool operator==(const AppInfo&) const = default;
 };

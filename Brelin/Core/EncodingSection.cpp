@@ -30,11 +30,11 @@ const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries() {
     return entries;
 }
 
-std::vector<Application> applications(const SettingsModel& settings, Workspace& workspace) {
+std::vector<Application> applications(const SettingsModel& settings, InstalledApplications& installed) {
     std::vector<Application> list;
     for (const auto& [bundleIdentifier, choice] : settings.encodingChoices()) {
-        std::optional<std::string> path = workspace.applicationPath(bundleIdentifier);
-        list.push_back({bundleIdentifier, path ? workspace.displayName(*path) : bundleIdentifier, choice});
+        std::optional<std::string> path = installed.applicationPath(bundleIdentifier);
+        list.push_back({bundleIdentifier, path ? installed.displayName(*path) : bundleIdentifier, choice});
     }
     std::ranges::stable_sort(list, [](const Application& a, const Application& b) {
         return unicode::compareCaseInsensitive(a.name, b.name) < 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brelin/Core/SettingsRows.h"
-#include "Brelin/Platform/Workspace.h"
+#include "Brelin/Platform/InstalledApplications.h"
 
 #include <array>
 #include <string>
@@ -31,7 +31,7 @@ struct Application {
 
 // The applications of `encodingChoices` under the names the workspace gives them (the bundle
 // identifier for one that is not installed), sorted by name regardless of case.
-std::vector<Application> applications(const SettingsModel& settings, Workspace& workspace);
+std::vector<Application> applications(const SettingsModel& settings, InstalledApplications& installed);
 } // namespace EncodingSection
 
 } // namespace brelin

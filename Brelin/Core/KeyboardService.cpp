@@ -4,14 +4,14 @@
 
 namespace brelin {
 
-KeyboardService::KeyboardService(Preferences preferences, Platform platform)
-    : preferences_(preferences), platform_(platform),
-      tap_(KeyboardTap::create(std::move(preferences), platform)),
-      notice_(ModeSwitchNotice::create(platform.mainQueue, platform.noticePanel)) {
+KeyboardService::KeyboardService(Preferences preferences, TypingServices typing, NoticePanel& noticePanel)
+    : preferences_(preferences), typing_(typing), tap_(KeyboardTap::create(std::move(preferences), typing)),
+      notice_(ModeSwitchNotice::create(typing.mainQueue, noticePanel)) {
 }
 
-std::shared_ptr<KeyboardService> KeyboardService::create(Preferences preferences, Platform platform) {
-    return std::shared_ptr<KeyboardService>(new KeyboardService(std::move(preferences), platform));
+std::shared_ptr<KeyboardService> KeyboardService::create(Preferences preferences, TypingServices typing,
+                                                         NoticePanel& noticePanel) {
+    return std::shared_ptr<KeyboardService>(new KeyboardService(std::move(preferences), typing, noticePanel));
 }
 
 void KeyboardService::start() {
@@ -24,28 +24,19 @@ void KeyboardService::start() {
         if (auto service = weak.lock())
             service->announce(method);
     };
-    if (installTap())
-        return;
-    permissionPoll_ = platform_.mainQueue.repeatEvery(permissionPollInterval, [weak] {
-        auto service = weak.lock();
-        if (!service)
-            return;
-        assert(service->platform_.mainQueue.isMainThread());
-        if (service->installTap())
-            service->permissionPoll_.cancel();
+    tap_->start();
+    sourcesObserver_ = typing_.inputSources.observe([weak] {
+        if (auto service = weak.lock()) {
+            assert(service->typing_.mainQueue.isMainThread());
+            service->inputSourcesChanged();
+        }
     });
+    inputSourcesChanged();
 }
 
-bool KeyboardService::installTap() {
-    if (isActive_)
-        return true;
-    if (!platform_.accessibility.isProcessTrusted() || !tap_->start())
-        return false;
-    setActive();
-    return true;
-}
-
-void KeyboardService::setActive() {
+void KeyboardService::inputSourcesChanged() {
+    if (isActive_ || !typing_.inputSources.state().allowsTyping())
+        return;
     isActive_ = true;
     // A handler may unsubscribe itself or others while being told.
     auto observers = activeObservers_;
@@ -69,7 +60,7 @@ void KeyboardService::announce(ModeSwitchNotice::Content content) {
         return;
     // Shown after the key event that caused it has been handled.
     std::weak_ptr<ModeSwitchNotice> notice = notice_;
-    platform_.mainQueue.post([notice, content] {
+    typing_.mainQueue.post([notice, content] {
         if (auto shown = notice.lock())
             shown->show(content);
     });

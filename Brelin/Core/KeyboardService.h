@@ -2,6 +2,7 @@
 
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Core/ModeSwitchNotice.h"
+#include "Brelin/Platform/NoticePanel.h"
 
 #include <functional>
 #include <map>
@@ -9,38 +10,36 @@
 
 namespace brelin {
 
-// Owns the keyboard tap and the switch notice: installs the tap as soon as the Accessibility
-// permission allows, polling once a second until then, and tells the windows whether typing works.
+// Owns the keyboard tap and the switch notice: starts the tap, and tells the windows whether typing
+// works — which it does once Brelin is one of the user's input sources and the input framework
+// answers, as the input sources announce.
 class KeyboardService : public std::enable_shared_from_this<KeyboardService> {
 public:
-    static constexpr MainQueue::Duration permissionPollInterval = std::chrono::seconds(1);
-
-    static std::shared_ptr<KeyboardService> create(Preferences preferences, Platform platform);
+    static std::shared_ptr<KeyboardService> create(Preferences preferences, TypingServices typing,
+                                                   NoticePanel& noticePanel);
 
     void start();
 
-    // The tap is installed. Never turns false again.
+    // Brelin may type. Never turns false again.
     bool isActive() const { return isActive_; }
     // `handler` is told every change of `isActive` while the subscription lives.
-    Subscription observeIsActive(std::function<void(bool)> handler);
+    [[nodiscard]] Subscription observeIsActive(std::function<void(bool)> handler);
 
     KeyboardTap& tap() { return *tap_; }
     const ModeSwitchNotice& notice() const { return *notice_; }
-    bool isPollingForPermission() const { return !permissionPoll_.isCancelled(); }
 
 private:
-    KeyboardService(Preferences preferences, Platform platform);
+    KeyboardService(Preferences preferences, TypingServices typing, NoticePanel& noticePanel);
 
-    bool installTap();
-    void setActive();
+    void inputSourcesChanged();
     void announce(ModeSwitchNotice::Content content);
 
     Preferences preferences_;
-    Platform platform_;
+    TypingServices typing_;
     bool isActive_ = false;
     std::shared_ptr<KeyboardTap> tap_;
     std::shared_ptr<ModeSwitchNotice> notice_;
-    ScheduledWork permissionPoll_;
+    Subscription sourcesObserver_;
     std::map<std::uint64_t, std::function<void(bool)>> activeObservers_;
     std::uint64_t nextObserver_ = 0;
 };

@@ -8,30 +8,34 @@ namespace brelin {
 
 namespace {
 
-// The key whose events carry the synthesized text.
-constexpr std::uint16_t textCarrierKeyCode = 0;
-constexpr EventFlags commandKeys = eventFlags::control | eventFlags::option | eventFlags::command;
-// The Unicode text of a key event is read into a buffer of this many UTF-16 code units.
-constexpr std::size_t typedTextCapacity = 4;
+constexpr ChordModifiers commandKeys{ChordModifiers::control, ChordModifiers::option,
+                                     ChordModifiers::command};
 
-// The length of the piece of text that starts at `start`: at most `KeyboardTap::textPieceLength`
-// units, and one less rather than end between the two halves of a surrogate pair, which the receiving
-// application would show as two broken characters.
-std::size_t pieceLength(std::u16string_view text, std::size_t start) {
-    std::size_t length = std::min(KeyboardTap::textPieceLength, text.size() - start);
-    char16_t last = text[start + length - 1];
-    bool endsInsidePair = last >= 0xD800 && last <= 0xDBFF && start + length < text.size();
-    return endsInsidePair ? length - 1 : length;
+// The modifier a modifier key stands for; none for other keys.
+std::optional<ChordModifiers> modifierOf(std::uint32_t keysym) {
+    switch (keysym) {
+    case keysyms::shiftLeft:
+    case keysyms::shiftRight:
+        return ChordModifiers::shift;
+    case keysyms::controlLeft:
+    case keysyms::controlRight:
+        return ChordModifiers::control;
+    case keysyms::altLeft:
+    case keysyms::altRight:
+    case keysyms::metaLeft:
+    case keysyms::metaRight:
+        return ChordModifiers::option;
+    case keysyms::superLeft:
+    case keysyms::superRight:
+    case keysyms::hyperLeft:
+    case keysyms::hyperRight:
+        return ChordModifiers::command;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
-
-EventMask KeyboardTap::eventMask() {
-    EventMask mask = 0;
-    for (EventType type : observedEvents)
-        mask |= eventMaskBit(type);
-    return mask;
-}
 
 const std::array<std::string_view, 16>& KeyboardTap::browserBundlePrefixes() {
     static const std::array<std::string_view, 16> prefixes{
@@ -63,19 +67,23 @@ bool KeyboardTap::isBrowser(std::string_view bundleIdentifier) {
     return false;
 }
 
-KeyboardTap::KeyboardTap(Preferences preferences, Platform platform)
-    : preferences_(std::move(preferences)), platform_(platform),
-      eventSource_(platform.keyboardEvents.createPrivateEventSource()), processor_(Configuration::standard()),
+KeyboardTap::KeyboardTap(Preferences preferences, TypingServices services)
+    : preferences_(std::move(preferences)), services_(services), processor_(Configuration::standard()),
       typesVietnamese_(preferences_.typesVietnamese()),
       restoresKeysOnEscape_(preferences_.restoresKeysOnEscape()),
       encodingPolicy_(preferences_.encodingPolicy()), modeSwitchChord_(preferences_.modeSwitchChord()),
-      methodSwitchChord_(preferences_.methodSwitchChord()), focusedTextFont_(platform.accessibility) {
+      methodSwitchChord_(preferences_.methodSwitchChord()) {
     useConfiguration(preferences_.configuration());
     processor_.setConfiguration(configuration_);
 }
 
-std::shared_ptr<KeyboardTap> KeyboardTap::create(Preferences preferences, Platform platform) {
-    std::shared_ptr<KeyboardTap> tap(new KeyboardTap(std::move(preferences), platform));
+KeyboardTap::~KeyboardTap() {
+    if (isInstalled_)
+        services_.inputFramework.setHandler(nullptr);
+}
+
+std::shared_ptr<KeyboardTap> KeyboardTap::create(Preferences preferences, TypingServices services) {
+    std::shared_ptr<KeyboardTap> tap(new KeyboardTap(std::move(preferences), services));
     tap->observe();
     return tap;
 }
@@ -86,93 +94,72 @@ void KeyboardTap::observe() {
         if (auto tap = weak.lock())
             tap->reloadPreferences();
     });
-    activationObserver_ = platform_.workspace.observeActivations([weak](const auto&) {
+    activationObserver_ = services_.workspace.observeActivations([weak](const auto&) {
         if (auto tap = weak.lock()) {
-            assert(tap->platform_.mainQueue.isMainThread());
-            tap->processor_.reset();
+            assert(tap->services_.mainQueue.isMainThread());
+            tap->endWord();
         }
     });
 }
 
-bool KeyboardTap::start() {
-    if (machPort_)
-        return true;
-    // The callback does not keep the tap alive; once the tap is gone events pass unchanged.
-    std::weak_ptr<KeyboardTap> weak = weak_from_this();
-    auto callback = [weak](TapProxy proxy, EventType type,
-                           const KeyboardEvent& event) -> std::optional<KeyboardEvent> {
-        auto tap = weak.lock();
-        if (!tap)
-            return event;
-        return tap->handle(proxy, type, event);
-    };
-    std::optional<TapPort> port = platform_.keyboardEvents.createTap(eventMask(), std::move(callback));
-    if (!port)
+void KeyboardTap::start() {
+    if (isInstalled_)
+        return;
+    services_.inputFramework.setHandler(this);
+    isInstalled_ = true;
+}
+
+bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
+    assert(services_.mainQueue.isMainThread());
+    context_ = &context;
+    ClientFacts facts = context.facts();
+    std::optional<SurroundingText> report = context.surroundingText();
+    // Nothing is composed, kept or even looked at in a password field, not even a chord.
+    if (facts.isSecure || (report && showsOnlyHiddenText(*report))) {
+        if (processor_.isComposing() || editor_.hasComposedText())
+            endWord();
         return false;
-    platform_.keyboardEvents.enableTap(*port, true);
-    machPort_ = port;
-    return true;
-}
-
-std::optional<KeyboardEvent> KeyboardTap::handle(TapProxy proxy, EventType type, const KeyboardEvent& event) {
-    assert(platform_.mainQueue.isMainThread());
-    switch (type) {
-    case EventType::tapDisabledByTimeout:
-    case EventType::tapDisabledByUserInput:
-        if (machPort_)
-            platform_.keyboardEvents.enableTap(*machPort_, true);
-        return event;
-    case EventType::keyDown: {
-        if (event.sourceUserData == ownEventMarker)
-            return event;
-        modeSwitchChord_.interrupt();
-        methodSwitchChord_.interrupt();
-        bool passes = perform(action(event), proxy);
-        return passes ? std::optional(event) : std::nullopt;
     }
-    case EventType::flagsChanged:
-        handleModifierChange(event);
-        return event;
-    default:
-        modeSwitchChord_.interrupt();
-        methodSwitchChord_.interrupt();
-        processor_.reset();
-        return event;
+    if (std::optional<ChordModifiers> modifier = modifierOf(key.keysym)) {
+        // Modifier changes are never swallowed.
+        handleModifierChange(key.isRelease ? key.modifiers - *modifier : key.modifiers | *modifier);
+        return false;
     }
-}
-
-void KeyboardTap::handleModifierChange(const KeyboardEvent& event) {
-    ChordModifiers held = heldModifiers(event.flags);
-    // The mode chord does not reset the engine here: the write comes back through reloadPreferences.
-    if (modeSwitchChord_.modifiersChanged(held)) {
-        preferences_.setTypesVietnamese(!preferences_.typesVietnamese());
-        if (onModeSwitchedByChord)
-            onModeSwitchedByChord(preferences_.typesVietnamese());
-    }
-    if (methodSwitchChord_.modifiersChanged(held)) {
-        processor_.reset();
-        preferences_.setMethod(preferences_.method() == InputMethod::telex ? InputMethod::vni
-                                                                           : InputMethod::telex);
-        if (onMethodSwitchedByChord)
-            onMethodSwitchedByChord(preferences_.method());
-    }
-}
-
-KeystrokeAction KeyboardTap::action(const KeyboardEvent& event) {
+    if (key.isRelease || key.keysym == keysyms::capsLock)
+        return false;
+    modeSwitchChord_.interrupt();
+    methodSwitchChord_.interrupt();
+    checkPassedBackspace(context, facts, report);
     if (!typesVietnamese_)
-        return KeystrokeAction::passThrough();
-    if (event.flags & commandKeys) {
+        return false;
+    useEditingStyle(context, key, chooseEditingStyle(facts));
+    std::string shownBefore = processor_.shown();
+    KeystrokeAction answer = action(key);
+    ClientEditor::Key edit{key,
+                           std::move(answer),
+                           shownBefore,
+                           processor_.isComposing(),
+                           processor_.finishedWord().has_value(),
+                           deletionStyle()};
+    bool consumed = editor_.carryOut(context, edit);
+    if (!consumed && key.keysym == keysyms::backSpace)
+        rememberPassedBackspace(context, facts, report);
+    return consumed;
+}
+
+KeystrokeAction KeyboardTap::action(const KeyPress& key) {
+    if (!(key.modifiers & commandKeys).isEmpty()) {
         processor_.reset();
         return KeystrokeAction::passThrough();
     }
-    if (event.keyCode == keyCodes::escape && restoresKeysOnEscape_) {
+    if (key.keysym == keysyms::escape && restoresKeysOnEscape_) {
         KeystrokeAction restored = processor_.restoreTypedKeys();
         if (restored.asReplace() != nullptr)
             return restored;
     }
-    if (event.keyCode == keyCodes::deleteBackward)
+    if (key.keysym == keysyms::backSpace)
         return processor_.deleteBackward(deletionStyle());
-    std::optional<std::string> character = typedCharacter(event);
+    std::optional<std::string> character = typedCharacter(key);
     if (!character) {
         processor_.reset();
         return KeystrokeAction::passThrough();
@@ -184,43 +171,117 @@ KeystrokeAction KeyboardTap::action(const KeyboardEvent& event) {
     return processor_.type(*character);
 }
 
-bool KeyboardTap::perform(const KeystrokeAction& action, TapProxy proxy) {
-    const KeystrokeAction::Replace* replace = action.asReplace();
-    if (replace == nullptr)
-        return true;
-    for (const KeyStroke& stroke : action.keyStrokes(deletionStyle())) {
-        if (std::holds_alternative<KeyStroke::Backspace>(stroke.value)) {
-            post(proxy, keyCodes::deleteBackward, eventFlags::none, u"");
-        } else if (std::holds_alternative<KeyStroke::SelectPreviousCharacter>(stroke.value)) {
-            post(proxy, keyCodes::leftArrow, eventFlags::shift, u"");
-        } else {
-            std::u16string text = unicode::toUtf16(std::get<KeyStroke::Text>(stroke.value).text);
-            for (std::size_t start = 0, length = 0; start < text.size(); start += length) {
-                length = pieceLength(text, start);
-                post(proxy, textCarrierKeyCode, eventFlags::none, text.substr(start, length));
-            }
-        }
-    }
-    return replace->passesKeyThrough;
+// A style holds for a whole word, unless the client changes what it can do in the middle of it: one
+// that drops its claim to report its text gets the rest of the word as keys, one that gains it gets
+// what was composed and the rest in place.
+void KeyboardTap::useEditingStyle(InputContext& context, const KeyPress& key, EditingStyle style) {
+    // A finished word is kept only for a delete-backward.
+    bool continuesWord = processor_.isComposing() || editor_.hasComposedText() ||
+                         (processor_.finishedWord() && key.keysym == keysyms::backSpace);
+    if (!continuesWord)
+        editor_.useStyle(style);
+    else if (editor_.style() == EditingStyle::preedit && style == EditingStyle::inPlace)
+        editor_.continueInPlace(context);
+    else if (editor_.style() == EditingStyle::inPlace && style != EditingStyle::inPlace)
+        editor_.useStyle(EditingStyle::forwardedKeys);
 }
 
-// One key-down and its key-up, both marked as the tap's own; an event that cannot be made is skipped.
-void KeyboardTap::post(TapProxy proxy, std::uint16_t keyCode, EventFlags flags, const std::u16string& text) {
-    for (bool keyDown : {true, false}) {
-        std::optional<KeyboardEvent> event =
-            platform_.keyboardEvents.createKeyboardEvent(eventSource_, keyCode, keyDown);
-        if (!event)
-            continue;
-        event->flags = flags;
-        if (!text.empty())
-            event->unicodeString = text;
-        event->sourceUserData = ownEventMarker;
-        platform_.keyboardEvents.postEvent(proxy, *event);
+void KeyboardTap::handleModifierChange(ChordModifiers held) {
+    // The mode chord does not end the word here: the write comes back through reloadPreferences.
+    if (modeSwitchChord_.modifiersChanged(held)) {
+        preferences_.setTypesVietnamese(!preferences_.typesVietnamese());
+        if (onModeSwitchedByChord)
+            onModeSwitchedByChord(preferences_.typesVietnamese());
     }
+    if (methodSwitchChord_.modifiersChanged(held)) {
+        endWord();
+        preferences_.setMethod(preferences_.method() == InputMethod::telex ? InputMethod::vni
+                                                                           : InputMethod::telex);
+        if (onMethodSwitchedByChord)
+            onMethodSwitchedByChord(preferences_.method());
+    }
+}
+
+void KeyboardTap::endWord() {
+    processor_.reset();
+    passedBackspace_.reset();
+    if (context_ != nullptr)
+        editor_.commitComposedText(*context_);
+    else
+        editor_.forgetComposedText();
+}
+
+void KeyboardTap::dropWord() {
+    processor_.reset();
+    passedBackspace_.reset();
+    editor_.forgetComposedText();
+}
+
+void KeyboardTap::focusIn(InputContext& context) {
+    dropWord();
+    context_ = &context;
+}
+
+void KeyboardTap::focusOut(InputContext& context) {
+    if (context_ == &context)
+        context_ = nullptr;
+    dropWord();
+}
+
+// The first reset after a passed BackSpace may be the client's own; the next key tells.
+void KeyboardTap::clientReset(InputContext& context) {
+    if (passedBackspace_ && !passedBackspace_->resetEndsWord(context))
+        return;
+    dropWord();
+}
+
+void KeyboardTap::fieldChanged(InputContext&) {
+    dropWord();
+}
+
+void KeyboardTap::contextGone(InputContext& context) {
+    if (context_ == &context)
+        context_ = nullptr;
+    if (passedBackspace_ && passedBackspace_->isFor(context))
+        passedBackspace_.reset();
+    dropWord();
+}
+
+// A click ends the word; text being composed is left for the client, which takes it as the click
+// moves the caret, and goes in before the next key if it did not.
+void KeyboardTap::pointerPressed(PointerButton) {
+    assert(services_.mainQueue.isMainThread());
+    modeSwitchChord_.interrupt();
+    methodSwitchChord_.interrupt();
+    processor_.reset();
+    passedBackspace_.reset();
+    editor_.commitComposedTextBeforeNextKey();
+}
+
+void KeyboardTap::checkPassedBackspace(InputContext& context, const ClientFacts& facts,
+                                       const std::optional<SurroundingText>& report) {
+    if (!passedBackspace_)
+        return;
+    std::optional<CaretText> now;
+    if (report)
+        now = CaretText::from(*report, offsetsOf(facts.toolkit, *report));
+    bool keeps = passedBackspace_->keepsWord(context, now);
+    passedBackspace_.reset();
+    if (!keeps)
+        dropWord();
+}
+
+// Only a client that reports the text around the caret can show what its BackSpace did.
+void KeyboardTap::rememberPassedBackspace(InputContext& context, const ClientFacts& facts,
+                                          const std::optional<SurroundingText>& report) {
+    if (editor_.style() != EditingStyle::inPlace || !report || !processor_.isComposing())
+        return;
+    if (std::optional<CaretText> before = CaretText::from(*report, offsetsOf(facts.toolkit, *report)))
+        passedBackspace_.emplace(context, std::move(*before));
 }
 
 void KeyboardTap::reloadPreferences() {
-    assert(platform_.mainQueue.isMainThread());
+    assert(services_.mainQueue.isMainThread());
     // Cheap when no list changed: the configuration read shares its lists with the one held.
     if (Configuration configuration = preferences_.configuration(); !(configuration == *configuration_)) {
         useConfiguration(std::move(configuration));
@@ -229,7 +290,7 @@ void KeyboardTap::reloadPreferences() {
     bool typesVietnamese = preferences_.typesVietnamese();
     if (typesVietnamese != typesVietnamese_) {
         typesVietnamese_ = typesVietnamese;
-        processor_.reset();
+        endWord();
     }
     restoresKeysOnEscape_ = preferences_.restoresKeysOnEscape();
     encodingPolicy_ = preferences_.encodingPolicy();
@@ -251,49 +312,38 @@ const std::shared_ptr<const Configuration>& KeyboardTap::configurationForProcess
 }
 
 OutputEncoding KeyboardTap::encodingAtCursor() {
-    std::optional<RunningApplication> front = platform_.workspace.frontmostApplication();
-    if (!front || front->processIdentifier == platform_.workspace.ownProcessIdentifier())
+    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    if (!front || front->processIdentifier == services_.workspace.ownProcessIdentifier())
         return OutputEncoding::unicode;
     if (!front->bundleIdentifier)
         return encodingPolicy_.defaultEncoding;
     const std::string& id = *front->bundleIdentifier;
     std::vector<std::string> names;
     if (encodingPolicy_.readsFont(id) && !isBrowser(id))
-        names = focusedTextFont_.namesBeforeCursor();
+        names = services_.focusedTextFont.namesBeforeCursor();
     return encodingPolicy_.encoding(id, names);
 }
 
+// Only keys sent to a browser's address bar must select before they delete: edits in place and
+// text being composed leave its completion alone.
 DeletionStyle KeyboardTap::deletionStyle() {
-    std::optional<RunningApplication> front = platform_.workspace.frontmostApplication();
+    if (editor_.style() != EditingStyle::forwardedKeys)
+        return DeletionStyle::backspace;
+    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
     if (front && front->bundleIdentifier && isBrowser(*front->bundleIdentifier))
         return DeletionStyle::selectThenBackspace;
     return DeletionStyle::backspace;
 }
 
 bool KeyboardTap::isOwnWindowFrontmost() const {
-    std::optional<RunningApplication> front = platform_.workspace.frontmostApplication();
-    return front && front->processIdentifier == platform_.workspace.ownProcessIdentifier();
+    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    return front && front->processIdentifier == services_.workspace.ownProcessIdentifier();
 }
 
-ChordModifiers KeyboardTap::heldModifiers(EventFlags flags) {
-    ChordModifiers held;
-    if (flags & eventFlags::control)
-        held = held | ChordModifiers::control;
-    if (flags & eventFlags::shift)
-        held = held | ChordModifiers::shift;
-    if (flags & eventFlags::option)
-        held = held | ChordModifiers::option;
-    if (flags & eventFlags::command)
-        held = held | ChordModifiers::command;
-    return held;
-}
-
-std::optional<std::string> KeyboardTap::typedCharacter(const KeyboardEvent& event) {
-    std::u16string_view units(event.unicodeString);
-    std::string text = unicode::fromUtf16(units.substr(0, std::min(units.size(), typedTextCapacity)));
-    if (!unicode::isSingleGrapheme(text))
+std::optional<std::string> KeyboardTap::typedCharacter(const KeyPress& key) {
+    if (!unicode::isSingleGrapheme(key.text))
         return std::nullopt;
-    return text;
+    return key.text;
 }
 
 } // namespace brelin

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Brelin/Core/FocusedTextFont.h"
-#include "Brelin/Platform/Platform.h"
+#include "Brelin/Core/ClientEditor.h"
+#include "Brelin/Core/PassedBackspace.h"
+#include "Brelin/Platform/TypingServices.h"
 #include "BrelinEngine/KeystrokeProcessor.h"
 #include "BrelinEngine/ModifierChord.h"
 #include "BrelinShared/Preferences.h"
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,38 +16,30 @@
 
 namespace brelin {
 
-// Stands between the session's keyboard event stream and the typing engine: hands every key press to
-// the keystroke processor, posts the edit it answers with as synthesized key events, and passes or
-// swallows the key. It also watches the switch chords, resets the engine whenever the caret may have
-// moved, and picks the output encoding for the application in front at the start of every word.
-// Everything runs on the main thread.
-class KeyboardTap : public std::enable_shared_from_this<KeyboardTap> {
+// The typing rules between an input framework and the typing engine: hands every key the focused
+// client receives to the keystroke processor and carries its answer into that client, in the
+// editing style the client allows. Beside that it watches the switch chords, ends the word whenever
+// the caret may have moved, picks the output encoding for the application in front at the start of
+// every word, leaves password fields alone, and switches the spelling check off in this program's own
+// window when the settings window asks for it. Everything runs on the main thread.
+class KeyboardTap : public InputHandler, public std::enable_shared_from_this<KeyboardTap> {
 public:
-    // Written into every event the tap synthesizes, so that it knows them when they come back.
-    static constexpr std::int64_t ownEventMarker = 0x4272656C696E5450; // "BrelinTP"
-
-    // The event types the tap asks for, in this order.
-    static constexpr std::array<EventType, 5> observedEvents{
-        EventType::keyDown, EventType::flagsChanged, EventType::leftMouseDown, EventType::rightMouseDown,
-        EventType::otherMouseDown};
-    static EventMask eventMask();
-
-    // Browsers whose address bar completes what is typed, so that a plain backspace would delete the
-    // completion instead of the letter; matched as prefixes of the bundle identifier (or, on Linux,
-    // of the desktop-file id).
+    // Browsers whose address bar completes what is typed, so that a plain backspace sent to it would
+    // delete the completion instead of the letter; matched as prefixes of the bundle identifier (or,
+    // on Linux, of the desktop-file id).
     static const std::array<std::string_view, 16>& browserBundlePrefixes();
     static bool isBrowser(std::string_view bundleIdentifier);
 
-    // Text goes out in pieces of at most this many UTF-16 code units per event.
-    static constexpr std::size_t textPieceLength = 20;
+    // Builds the tap and registers for settings changes and application activations; it receives
+    // no key before `start`.
+    static std::shared_ptr<KeyboardTap> create(Preferences preferences, TypingServices services);
+    ~KeyboardTap() override;
+    KeyboardTap(const KeyboardTap&) = delete;
+    KeyboardTap& operator=(const KeyboardTap&) = delete;
 
-    // Builds the tap and registers for settings changes and application activations; installs nothing.
-    static std::shared_ptr<KeyboardTap> create(Preferences preferences, Platform platform);
-
-    // Installs and enables the tap unless it is installed already; false when the system refuses one
-    // (normally: no Accessibility permission).
-    bool start();
-    bool isInstalled() const { return machPort_.has_value(); }
+    // Asks the input framework for every key from now on. Safe to call again.
+    void start();
+    bool isInstalled() const { return isInstalled_; }
 
     // Told the new mode after the mode chord switched it.
     std::function<void(bool)> onModeSwitchedByChord;
@@ -56,19 +48,33 @@ public:
     // Set by the settings window: words begun in this program's own window skip the spelling check.
     bool relaxesSpellingCheckInOwnWindow = false;
 
-    // What the tap's callback runs for each event: the event to pass on, or no value to drop it.
-    std::optional<KeyboardEvent> handle(TapProxy proxy, EventType type, const KeyboardEvent& event);
+    bool handleKey(InputContext& context, const KeyPress& key) override;
+    void focusIn(InputContext& context) override;
+    void focusOut(InputContext& context) override;
+    void clientReset(InputContext& context) override;
+    void fieldChanged(InputContext& context) override;
+    void contextGone(InputContext& context) override;
+    void pointerPressed(PointerButton button) override;
 
     const KeystrokeProcessor& processor() const { return processor_; }
+    EditingStyle editingStyle() const { return editor_.style(); }
 
 private:
-    KeyboardTap(Preferences preferences, Platform platform);
+    KeyboardTap(Preferences preferences, TypingServices services);
 
     void observe();
-    KeystrokeAction action(const KeyboardEvent& event);
-    bool perform(const KeystrokeAction& action, TapProxy proxy);
-    void post(TapProxy proxy, std::uint16_t keyCode, EventFlags flags, const std::u16string& text);
-    void handleModifierChange(const KeyboardEvent& event);
+    void useEditingStyle(InputContext& context, const KeyPress& key, EditingStyle style);
+    KeystrokeAction action(const KeyPress& key);
+    void handleModifierChange(ChordModifiers held);
+    // The caret may have moved or the text changed behind the engine's back: the word ends. What the
+    // client shows as being composed goes in now, or is left to the client that takes it itself.
+    void endWord();
+    void dropWord();
+    // Before a key: the word a passed BackSpace reopened stays open only if the client shows it may.
+    void checkPassedBackspace(InputContext& context, const ClientFacts& facts,
+                              const std::optional<SurroundingText>& report);
+    void rememberPassedBackspace(InputContext& context, const ClientFacts& facts,
+                                 const std::optional<SurroundingText>& report);
     void reloadPreferences();
     void useConfiguration(Configuration configuration);
     // The configuration for a word begun now: the relaxed one in this program's own window.
@@ -76,26 +82,27 @@ private:
     OutputEncoding encodingAtCursor();
     DeletionStyle deletionStyle();
     bool isOwnWindowFrontmost() const;
-    static ChordModifiers heldModifiers(EventFlags flags);
-    static std::optional<std::string> typedCharacter(const KeyboardEvent& event);
+    static std::optional<std::string> typedCharacter(const KeyPress& key);
 
     Preferences preferences_;
-    Platform platform_;
-    std::optional<EventSource> eventSource_;
+    TypingServices services_;
     // The configuration last read, and the same without the spelling check; both built once per
     // change of the settings and shared with the processor.
     std::shared_ptr<const Configuration> configuration_;
     std::shared_ptr<const Configuration> relaxedConfiguration_;
     KeystrokeProcessor processor_;
+    ClientEditor editor_;
+    // The focused client, while one has the focus.
+    InputContext* context_ = nullptr;
+    std::optional<PassedBackspace> passedBackspace_;
     bool typesVietnamese_;
     bool restoresKeysOnEscape_;
     EncodingPolicy encodingPolicy_;
     ModifierChord modeSwitchChord_;
     ModifierChord methodSwitchChord_;
-    std::optional<TapPort> machPort_;
+    bool isInstalled_ = false;
     DefaultsDatabase::Observation changeObserver_;
     Subscription activationObserver_;
-    FocusedTextFont focusedTextFont_;
 };
 
 } // namespace brelin

@@ -1,7 +1,5 @@
 #include "Brelin/Core/Onboarding.h"
 
-#include "Brelin/Core/AccessibilityPermission.h"
-
 namespace brelin {
 
 const std::array<Onboarding::Explanation, 3>& Onboarding::explanations() {
@@ -38,11 +36,12 @@ void Onboarding::pressDefaultButton() {
 }
 
 void Onboarding::grantPermission() {
-    AccessibilityPermission::requestThenOpenSettings(platform_.accessibility, platform_.workspace);
+    platform_.inputSources.addBrelin();
+    platform_.inputSources.openSettings();
 }
 
 void Onboarding::openSystemSettings() {
-    platform_.workspace.openURL(AccessibilityPermission::settingsURL);
+    platform_.inputSources.openSettings();
 }
 
 void Onboarding::finish() {

@@ -2,6 +2,7 @@
 
 #include "Brelin/Core/KeyboardService.h"
 #include "Brelin/Core/SettingsModel.h"
+#include "Brelin/Platform/Platform.h"
 
 #include <array>
 #include <functional>

@@ -1,14 +1,11 @@
 #include "Brelin/Core/PermissionStatusRow.h"
 
-#include "Brelin/Core/AccessibilityPermission.h"
-
 namespace brelin {
 
-void PermissionStatusRow::pressButton(Accessibility& accessibility, Workspace& workspace) const {
-    if (isActive)
-        workspace.openURL(AccessibilityPermission::settingsURL);
-    else
-        AccessibilityPermission::requestThenOpenSettings(accessibility, workspace);
+void PermissionStatusRow::pressButton(InputSources& inputSources) const {
+    if (!isActive)
+        inputSources.addBrelin();
+    inputSources.openSettings();
 }
 
 } // namespace brelin

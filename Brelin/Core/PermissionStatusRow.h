@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Brelin/Core/Theme.h"
-#include "Brelin/Platform/Accessibility.h"
-#include "Brelin/Platform/Workspace.h"
+#include "Brelin/Platform/InputSources.h"
 
 #include <string_view>
 
@@ -20,8 +19,8 @@ struct PermissionStatusRow {
     std::string_view buttonTitle() const { return isActive ? "Cài đặt quyền…" : "Cấp quyền"; }
     bool isButtonProminent() const { return !isActive; }
     const Color& dotColor() const { return isActive ? Theme::active() : Theme::needsAttention(); }
-    // Opens the permission page; without the permission, asks for it first.
-    void pressButton(Accessibility& accessibility, Workspace& workspace) const;
+    // Opens the settings of input sources; while Brelin is not one of them, adds it first.
+    void pressButton(InputSources& inputSources) const;
 };
 
 } // namespace brelin

@@ -80,7 +80,7 @@ void StatusItemController::refresh() {
 
 void StatusItemController::buttonClicked(const std::optional<StatusItemClick>& click) {
     bool opensMenu = click && (click->kind == StatusItemClick::Kind::rightMouseUp ||
-                               (click->modifierFlags & eventFlags::control) != 0);
+                               click->modifiers.contains(ChordModifiers::control));
     if (opensMenu)
         platform_.statusBar.popUpMenu(makeMenu());
     else

@@ -27,6 +27,20 @@ IBusComponent* component() {
     return component;
 }
 
+// Engines that say they have a focus id are told the client's name with each focus, which tells the
+// typing rules what kind of client they serve.
+IBusEngine* createEngine(IBusFactory* factory, const gchar* name, gpointer) {
+    if (g_strcmp0(name, IbusEngine::engineName) != 0)
+        return nullptr;
+    static guint serial = 0;
+    gchar* path = g_strdup_printf("/org/freedesktop/IBus/Engine/Brelin/%u", ++serial);
+    auto* engine = IBUS_ENGINE(g_object_new(IbusEngine::type(), "engine-name", name, "object-path", path,
+                                            "connection", ibus_service_get_connection(IBUS_SERVICE(factory)),
+                                            "has-focus-id", TRUE, nullptr));
+    g_free(path);
+    return engine;
+}
+
 } // namespace
 
 IbusConnection::IbusConnection(bool startedByDaemon) : startedByDaemon_(startedByDaemon) {
@@ -39,6 +53,10 @@ IbusConnection::IbusConnection(bool startedByDaemon) : startedByDaemon_(startedB
     g_signal_connect(
         bus_, "disconnected",
         G_CALLBACK(+[](IBusBus*, gpointer self) { static_cast<IbusConnection*>(self)->dropEngine(); }), this);
+    g_signal_connect(bus_, "global-engine-changed", G_CALLBACK(+[](IBusBus*, const gchar*, gpointer self) {
+                         static_cast<IbusConnection*>(self)->stateChanged();
+                     }),
+                     this);
     if (ibus_bus_is_connected(bus_))
         offerEngine();
 }
@@ -71,12 +89,19 @@ void IbusConnection::offerEngine() {
     factory_ = ibus_factory_new(ibus_bus_get_connection(bus_));
     g_object_ref_sink(factory_);
     ibus_factory_add_engine(factory_, IbusEngine::engineName, IbusEngine::type());
+    g_signal_connect(factory_, "create-engine", G_CALLBACK(createEngine), nullptr);
     // A daemon that knows the engine from an installed component file starts it through the
     // component's name; one that does not (a build tree, not installed) learns it from this process.
     bool installed = startedByDaemon_ || daemonKnowsEngine();
     isServing_ = installed ? ibus_bus_request_name(bus_, componentName, 0) != 0 : registerComponent();
-    if (onReachabilityChanged)
-        onReachabilityChanged(isReachable());
+    // The daemon tells of global engine changes only to those that ask.
+    ibus_bus_set_watch_ibus_signal(bus_, TRUE);
+    stateChanged();
+}
+
+void IbusConnection::stateChanged() {
+    if (onStateChanged)
+        onStateChanged();
 }
 
 bool IbusConnection::registerComponent() {
@@ -89,12 +114,22 @@ bool IbusConnection::registerComponent() {
 
 void IbusConnection::dropEngine() {
     isServing_ = false;
-    if (onReachabilityChanged)
-        onReachabilityChanged(false);
+    stateChanged();
 }
 
 bool IbusConnection::selectEngine() {
     return isReachable() && ibus_bus_set_global_engine(bus_, IbusEngine::engineName);
+}
+
+bool IbusConnection::isEngineSelected() const {
+    if (!isReachable())
+        return false;
+    IBusEngineDesc* engine = ibus_bus_get_global_engine(bus_);
+    if (engine == nullptr)
+        return false;
+    bool selected = std::string_view(ibus_engine_desc_get_name(engine)) == IbusEngine::engineName;
+    g_object_unref(engine);
+    return selected;
 }
 
 } // namespace brelin

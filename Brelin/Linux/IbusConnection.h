@@ -28,14 +28,17 @@ public:
     bool isReachable() const;
     // Makes `brelin` the engine of the input contexts; false when the daemon refused.
     bool selectEngine();
-    // Told each time the connection comes up or goes down.
-    std::function<void(bool reachable)> onReachabilityChanged;
+    // `brelin` is the daemon's global engine now.
+    bool isEngineSelected() const;
+    // Told each time the connection comes up or goes down, and when the global engine changes.
+    std::function<void()> onStateChanged;
 
     IBusBus* bus() const { return bus_; }
 
 private:
     void offerEngine();
     void dropEngine();
+    void stateChanged();
     bool daemonKnowsEngine() const;
     bool registerComponent();
 

@@ -8,10 +8,17 @@ namespace {
 
 IbusEngineHost* host = nullptr;
 
+// What an engine knows of its client, kept beside the GObject.
+struct ClientState {
+    guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
+    std::optional<SurroundingText> surrounding;
+    std::string clientName;
+    bool isPreeditShown = false;
+};
+
 struct BrelinEngine {
     IBusEngine parent;
-    guint purpose;
-    std::optional<SurroundingText>* surrounding;
+    ClientState* client;
 };
 
 struct BrelinEngineClass {
@@ -20,13 +27,12 @@ struct BrelinEngineClass {
 
 G_DEFINE_TYPE(BrelinEngine, brelin_engine, IBUS_TYPE_ENGINE)
 
-BrelinEngine* brelinEngine(IBusEngine* engine) {
-    return G_TYPE_CHECK_INSTANCE_CAST(engine, brelin_engine_get_type(), BrelinEngine);
+ClientState& clientOf(IBusEngine* engine) {
+    return *G_TYPE_CHECK_INSTANCE_CAST(engine, brelin_engine_get_type(), BrelinEngine)->client;
 }
 
 void brelin_engine_init(BrelinEngine* engine) {
-    engine->purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
-    engine->surrounding = new std::optional<SurroundingText>();
+    engine->client = new ClientState();
 }
 
 // Clients send the text around the caret only to engines that ask for it once.
@@ -36,7 +42,7 @@ void askForSurroundingText(IBusEngine* engine) {
 
 void setSurroundingText(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) {
     const gchar* content = text != nullptr ? ibus_text_get_text(text) : nullptr;
-    *brelinEngine(engine)->surrounding = SurroundingText{content != nullptr ? content : "", cursor, anchor};
+    clientOf(engine).surrounding = SurroundingText{content != nullptr ? content : "", cursor, anchor};
     IBUS_ENGINE_CLASS(brelin_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
 }
 
@@ -44,46 +50,59 @@ gboolean processKeyEvent(IBusEngine* engine, guint keyval, guint keycode, guint 
     return host != nullptr && host->processKeyEvent(engine, keyval, keycode, state);
 }
 
-void caretMayHaveMoved(IBusEngine* engine) {
+void tookFocus(IBusEngine* engine, const gchar* client) {
+    // The last report stands: a client sends its text again only once it changed.
+    ClientState& state = clientOf(engine);
+    state.isPreeditShown = false;
+    if (client != nullptr)
+        state.clientName = client;
+    askForSurroundingText(engine);
     if (host != nullptr)
-        host->caretMayHaveMoved(engine);
+        host->focusIn(engine, state.clientName);
+}
+
+void focusIn(IBusEngine* engine) {
+    tookFocus(engine, nullptr);
+}
+
+// Daemons that know the client's name say it here, beside or instead of focus_in.
+void focusInId(IBusEngine* engine, const gchar* objectPath, const gchar* client) {
+    IBUS_ENGINE_CLASS(brelin_engine_parent_class)->focus_in_id(engine, objectPath, client);
+    tookFocus(engine, client != nullptr ? client : "");
+}
+
+void focusOut(IBusEngine* engine) {
+    clientOf(engine).isPreeditShown = false;
+    if (host != nullptr)
+        host->focusOut(engine);
 }
 
 void reset(IBusEngine* engine) {
+    clientOf(engine).isPreeditShown = false;
     if (host != nullptr)
-        host->engineReset(engine);
+        host->reset(engine);
+}
+
+void fieldChanged(IBusEngine* engine) {
+    if (host != nullptr)
+        host->fieldChanged(engine);
 }
 
 void enable(IBusEngine* engine) {
     askForSurroundingText(engine);
-    caretMayHaveMoved(engine);
-}
-
-void focusIn(IBusEngine* engine) {
-    askForSurroundingText(engine);
-    caretMayHaveMoved(engine);
-    if (host != nullptr)
-        host->focusedClient(engine, "");
-}
-
-void focusInId(IBusEngine* engine, const gchar* objectPath, const gchar* client) {
-    // Daemons that know the client's name say it here, beside or instead of focus_in.
-    IBUS_ENGINE_CLASS(brelin_engine_parent_class)->focus_in_id(engine, objectPath, client);
-    askForSurroundingText(engine);
-    caretMayHaveMoved(engine);
-    if (host != nullptr)
-        host->focusedClient(engine, client != nullptr ? client : "");
-}
-
-void focusOut(IBusEngine* engine) {
-    caretMayHaveMoved(engine);
-    if (host != nullptr)
-        host->engineFocusOut(engine);
+    fieldChanged(engine);
 }
 
 void setContentType(IBusEngine* engine, guint purpose, guint) {
-    brelinEngine(engine)->purpose = purpose;
-    caretMayHaveMoved(engine);
+    clientOf(engine).purpose = purpose;
+    fieldChanged(engine);
+}
+
+// Asked as soon as the client says what it can do, so that it reports its text from its first key on.
+void setCapabilities(IBusEngine* engine, guint capabilities) {
+    IBUS_ENGINE_CLASS(brelin_engine_parent_class)->set_capabilities(engine, capabilities);
+    if (capabilities & IBUS_CAP_SURROUNDING_TEXT)
+        askForSurroundingText(engine);
 }
 
 void propertyActivate(IBusEngine* engine, const gchar* name, guint state) {
@@ -92,11 +111,13 @@ void propertyActivate(IBusEngine* engine, const gchar* name, guint state) {
 }
 
 void destroy(IBusObject* object) {
-    if (host != nullptr)
-        host->engineDestroyed(IBUS_ENGINE(object));
-    BrelinEngine* engine = brelinEngine(IBUS_ENGINE(object));
-    delete engine->surrounding;
-    engine->surrounding = nullptr;
+    auto* engine = G_TYPE_CHECK_INSTANCE_CAST(object, brelin_engine_get_type(), BrelinEngine);
+    if (engine->client != nullptr) {
+        if (host != nullptr)
+            host->destroyed(IBUS_ENGINE(object));
+        delete engine->client;
+        engine->client = nullptr;
+    }
     IBUS_OBJECT_CLASS(brelin_engine_parent_class)->destroy(object);
 }
 
@@ -108,9 +129,10 @@ void brelin_engine_class_init(BrelinEngineClass* klass) {
     engine->focus_out = focusOut;
     engine->reset = reset;
     engine->enable = enable;
-    engine->disable = caretMayHaveMoved;
+    engine->disable = fieldChanged;
     engine->set_content_type = setContentType;
     engine->set_surrounding_text = setSurroundingText;
+    engine->set_capabilities = setCapabilities;
     engine->property_activate = propertyActivate;
     IBUS_OBJECT_CLASS(klass)->destroy = destroy;
 }
@@ -128,17 +150,37 @@ void setHost(IbusEngineHost* newHost) {
 }
 
 bool isSecureField(IBusEngine* engine) {
-    guint purpose = brelinEngine(engine)->purpose;
+    guint purpose = clientOf(engine).purpose;
     return purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
 }
 
-bool supportsSurroundingText(IBusEngine* engine) {
+bool offersSurroundingText(IBusEngine* engine) {
     return (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
 }
 
+bool showsPreedit(IBusEngine* engine) {
+    return (engine->client_capabilities & IBUS_CAP_PREEDIT_TEXT) != 0;
+}
+
 std::optional<SurroundingText> surroundingText(IBusEngine* engine) {
-    const auto* surrounding = brelinEngine(engine)->surrounding;
-    return surrounding != nullptr ? *surrounding : std::nullopt;
+    return clientOf(engine).surrounding;
+}
+
+std::string clientName(IBusEngine* engine) {
+    return clientOf(engine).clientName;
+}
+
+void showPreedit(IBusEngine* engine, const std::string& text) {
+    IBusText* preedit = ibus_text_new_from_string(text.c_str());
+    auto length = static_cast<guint>(g_utf8_strlen(text.c_str(), -1));
+    ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
+    ibus_engine_update_preedit_text_with_mode(engine, preedit, length, !text.empty(),
+                                              IBUS_ENGINE_PREEDIT_COMMIT);
+    clientOf(engine).isPreeditShown = !text.empty();
+}
+
+bool isPreeditShown(IBusEngine* engine) {
+    return clientOf(engine).isPreeditShown;
 }
 
 } // namespace IbusEngine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Linux/SurroundingText.h"
+#include "Brelin/Platform/InputContext.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,16 +19,17 @@ public:
     // True when the key is consumed.
     virtual bool processKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode,
                                  std::uint32_t state) = 0;
-    // The caret may have moved or the field changed: focus in or out, a new content type.
-    virtual void caretMayHaveMoved(IBusEngine* engine) = 0;
+    // The input context took the focus; `client` names it as the daemon does ("gtk3-im:gedit"), or
+    // is empty when the daemon does not say.
+    virtual void focusIn(IBusEngine* engine, const std::string& client) = 0;
+    virtual void focusOut(IBusEngine* engine) = 0;
     // The client reset the input method: a click moved the caret, or the client handled a key itself.
-    virtual void engineReset(IBusEngine* engine) = 0;
-    // The input context of `client` (as the daemon names it, e.g. "gtk3-im:gedit") took the focus.
-    virtual void focusedClient(IBusEngine* engine, const std::string& client) = 0;
-    virtual void engineFocusOut(IBusEngine* engine) = 0;
+    virtual void reset(IBusEngine* engine) = 0;
+    // The engine was switched on or off for the field, or the field's purpose changed.
+    virtual void fieldChanged(IBusEngine* engine) = 0;
     // The user chose one of the engine's properties (its menu where the panel shows one).
     virtual void propertyActivated(IBusEngine* engine, const std::string& name, std::uint32_t state) = 0;
-    virtual void engineDestroyed(IBusEngine* engine) = 0;
+    virtual void destroyed(IBusEngine* engine) = 0;
 };
 
 namespace IbusEngine {
@@ -43,10 +44,20 @@ void setHost(IbusEngineHost* host);
 
 // The field's input purpose is a password or a PIN: nothing may be composed or kept there.
 bool isSecureField(IBusEngine* engine);
-// The client can report and delete the text around the caret.
-bool supportsSurroundingText(IBusEngine* engine);
+// The client says it can report and delete the text around the caret.
+bool offersSurroundingText(IBusEngine* engine);
+// The client can show text being composed.
+bool showsPreedit(IBusEngine* engine);
 // The text around the caret as the client last reported it; none before its first report.
 std::optional<SurroundingText> surroundingText(IBusEngine* engine);
+// The client's name as the daemon gave it at the last focus, "" when it gave none.
+std::string clientName(IBusEngine* engine);
+
+// Shows `text` underlined as the text being composed, or hides it when empty. The client commits
+// what is shown itself when its focus goes or it resets.
+void showPreedit(IBusEngine* engine, const std::string& text);
+// Whether composed text is shown now.
+bool isPreeditShown(IBusEngine* engine);
 
 } // namespace IbusEngine
 

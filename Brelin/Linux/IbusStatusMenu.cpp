@@ -59,7 +59,7 @@ void IbusStatusMenu::focusChanged() {
 
 void IbusStatusMenu::rebuild() {
     if (onClick_ && focusedPanel_())
-        onClick_(StatusItemClick{StatusItemClick::Kind::rightMouseUp, eventFlags::none});
+        onClick_(StatusItemClick{StatusItemClick::Kind::rightMouseUp, {}});
 }
 
 void IbusStatusMenu::rebuildSoon() {
@@ -112,7 +112,7 @@ void IbusStatusMenu::popUpMenu(const Menu& menu) {
 bool IbusStatusMenu::activate(const std::string& name) {
     if (name == modePropertyName) {
         if (onClick_)
-            onClick_(StatusItemClick{StatusItemClick::Kind::leftMouseUp, eventFlags::none});
+            onClick_(StatusItemClick{StatusItemClick::Kind::leftMouseUp, {}});
         return true;
     }
     auto found = actions_.find(name);

@@ -1,5 +1,7 @@
 #include "Brelin/Linux/LinuxWorkspace.h"
 
+#include "Brelin/Linux/IbusClientName.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -54,24 +56,6 @@ std::optional<std::string> processName(int pid) {
     return exe.filename().string();
 }
 
-// The keyboard settings of the desktop, where one has them.
-bool openKeyboardSettings() {
-    const char* commands[] = {"gnome-control-center keyboard", "systemsettings kcm_keyboard", "ibus-setup"};
-    for (const char* command : commands) {
-        gchar** argv = nullptr;
-        if (!g_shell_parse_argv(command, nullptr, &argv, nullptr))
-            continue;
-        gchar* program = g_find_program_in_path(argv[0]);
-        bool started = program != nullptr && g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH,
-                                                           nullptr, nullptr, nullptr, nullptr);
-        g_free(program);
-        g_strfreev(argv);
-        if (started)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 LinuxWorkspace::LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWindowHasFocus)
@@ -81,10 +65,8 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWi
 }
 
 std::optional<std::string> LinuxWorkspace::programOfClient(const std::string& client) {
-    std::size_t colon = client.find(':');
-    if (colon == std::string::npos || colon + 1 == client.size())
-        return std::nullopt;
-    return client.substr(colon + 1);
+    std::string program = IbusClientName::parse(client).program;
+    return program.empty() ? std::nullopt : std::optional(program);
 }
 
 std::optional<std::string> LinuxWorkspace::desktopFileId(const X11WindowFacts& facts) {
@@ -184,37 +166,6 @@ Subscription LinuxWorkspace::observeActivations(ActivationHandler handler) {
         if (!alive.expired())
             observers_.erase(key);
     });
-}
-
-bool LinuxWorkspace::openURL(std::string_view url) {
-    // The permission's settings page is the desktop's keyboard settings here.
-    if (url.starts_with("x-apple.systempreferences:"))
-        return openKeyboardSettings();
-    return g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, nullptr);
-}
-
-std::optional<std::string> LinuxWorkspace::applicationPath(std::string_view bundleIdentifier) {
-    GDesktopAppInfo* app = desktopApp(std::string(bundleIdentifier));
-    if (app == nullptr)
-        return std::nullopt;
-    std::optional<std::string> path;
-    if (const char* file = g_desktop_app_info_get_filename(app))
-        path = file;
-    g_object_unref(app);
-    return path;
-}
-
-std::string LinuxWorkspace::displayName(std::string_view path) {
-    std::filesystem::path file(path);
-    if (file.extension() == ".desktop") {
-        GDesktopAppInfo* app = g_desktop_app_info_new_from_filename(std::string(path).c_str());
-        if (app != nullptr) {
-            std::string name = g_app_info_get_name(G_APP_INFO(app));
-            g_object_unref(app);
-            return name;
-        }
-    }
-    return file.filename().string();
 }
 
 ProcessIdentifier LinuxWorkspace::ownProcessIdentifier() {

@@ -23,9 +23,6 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     Subscription observeActivations(ActivationHandler handler) override;
-    bool openURL(std::string_view url) override;
-    std::optional<std::string> applicationPath(std::string_view bundleIdentifier) override;
-    std::string displayName(std::string_view path) override;
     ProcessIdentifier ownProcessIdentifier() override;
 
     // The input focus moved to the IBus client named `client` ("" when none has it): tells the

@@ -12,19 +12,20 @@ namespace brelin {
 namespace {
 
 // Buttons 4 to 7 are the steps of the wheels.
-std::optional<EventType> mouseDownOfButton(int button) {
+std::optional<PointerButton> pointerButton(int button) {
     if (button == Button1)
-        return EventType::leftMouseDown;
+        return PointerButton::left;
     if (button == Button3)
-        return EventType::rightMouseDown;
+        return PointerButton::right;
     if (button == Button2 || button > 7)
-        return EventType::otherMouseDown;
+        return PointerButton::other;
     return std::nullopt;
 }
 
 } // namespace
 
-X11PointerClicks::X11PointerClicks(std::function<void(EventType)> pressed) : pressed_(std::move(pressed)) {
+X11PointerClicks::X11PointerClicks(std::function<void(PointerButton)> pressed)
+    : pressed_(std::move(pressed)) {
     if (std::getenv("DISPLAY") == nullptr)
         return;
     display_ = XOpenDisplay(nullptr);
@@ -58,12 +59,12 @@ void X11PointerClicks::readEvents() {
         if (cookie->type != GenericEvent || cookie->extension != inputExtension_ ||
             !XGetEventData(display_, cookie))
             continue;
-        std::optional<EventType> mouseDown;
+        std::optional<PointerButton> button;
         if (cookie->evtype == XI_RawButtonPress)
-            mouseDown = mouseDownOfButton(static_cast<XIRawEvent*>(cookie->data)->detail);
+            button = pointerButton(static_cast<XIRawEvent*>(cookie->data)->detail);
         XFreeEventData(display_, cookie);
-        if (mouseDown && pressed_)
-            pressed_(*mouseDown);
+        if (button && pressed_)
+            pressed_(*button);
     }
 }
 

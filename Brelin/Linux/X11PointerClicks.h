@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Platform/KeyboardEvents.h"
+#include "Brelin/Platform/InputFramework.h"
 
 #include <functional>
 #include <memory>
@@ -11,14 +11,13 @@ namespace brelin {
 
 class X11EventSource;
 
-// Presses of the pointer's buttons anywhere on the X display, as the mouse-down events of the
-// keyboard tap: an input method engine is told of no click, and some clients (Qt fields) move
-// their caret on a click without resetting the input method. Steps of a scroll wheel are not
-// presses. Does nothing without an X display that has the input extension 2.
+// Presses of the pointer's buttons anywhere on the X display: an input method engine is told of no click, and
+// some clients (Qt fields) move their caret on a click without resetting the input method. Steps of a scroll
+// wheel are not presses. Does nothing without an X display that has the input extension 2.
 class X11PointerClicks {
 public:
-    // `pressed` is told leftMouseDown, rightMouseDown or otherMouseDown, on the GLib main loop.
-    explicit X11PointerClicks(std::function<void(EventType)> pressed);
+    // `pressed` is told each press, on the GLib main loop.
+    explicit X11PointerClicks(std::function<void(PointerButton)> pressed);
     ~X11PointerClicks();
     X11PointerClicks(const X11PointerClicks&) = delete;
     X11PointerClicks& operator=(const X11PointerClicks&) = delete;
@@ -31,7 +30,7 @@ private:
     ::_XDisplay* display_ = nullptr;
     int inputExtension_ = 0;
     std::unique_ptr<X11EventSource> events_;
-    std::function<void(EventType)> pressed_;
+    std::function<void(PointerButton)> pressed_;
 };
 
 } // namespace brelin

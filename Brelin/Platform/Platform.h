@@ -1,35 +1,17 @@
 #pragma once
 
-#include "Brelin/Platform/Accessibility.h"
-#include "Brelin/Platform/Bundle.h"
-#include "Brelin/Platform/Dialogs.h"
-#include "Brelin/Platform/KeyboardEvents.h"
-#include "Brelin/Platform/LoginItem.h"
-#include "Brelin/Platform/NoticePanel.h"
-#include "Brelin/Platform/Pasteboard.h"
-#include "Brelin/Platform/StatusBar.h"
-#include "Brelin/Platform/SystemAlert.h"
-#include "Brelin/Platform/Windows.h"
-#include "Brelin/Platform/Workspace.h"
-#include "BrelinShared/MainQueue.h"
+#include "Brelin/Platform/ShellServices.h"
+#include "Brelin/Platform/TypingServices.h"
 
 namespace brelin {
 
 // Every platform service the application uses, handed to it at start by the backend that provides
 // them. The backend outlives the application objects built on it.
-struct Platform {
-    MainQueue& mainQueue;
-    KeyboardEvents& keyboardEvents;
-    Accessibility& accessibility;
-    Workspace& workspace;
-    Bundle& bundle;
-    StatusBar& statusBar;
-    Pasteboard& pasteboard;
-    SystemAlert& systemAlert;
-    Dialogs& dialogs;
-    LoginItem& loginItem;
-    Windows& windows;
-    NoticePanel& noticePanel;
+struct Platform : TypingServices, ShellServices {
+    Platform(TypingServices typing, ShellServices shell) : TypingServices(typing), ShellServices(shell) {}
+
+    const TypingServices& typing() const { return *this; }
+    const ShellServices& shell() const { return *this; }
 };
 
 } // namespace brelin

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brelin/Platform/KeyboardEvents.h"
 #include "Brelin/Platform/Menu.h"
+#include "BrelinEngine/ChordModifiers.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ namespace brelin {
 struct StatusItemClick {
     enum class Kind { leftMouseUp, rightMouseUp };
     Kind kind = Kind::leftMouseUp;
-    EventFlags modifierFlags = eventFlags::none;
+    ChordModifiers modifiers;
     bool operator==(const StatusItemClick&) const = default;
 };
 

@@ -2,8 +2,6 @@
 
 #include "Brelin/Qt/Views/KeycapPainter.h"
 
-#include "BrelinShared/BrelinIdentity.h"
-
 #include <QPainter>
 #include <array>
 
@@ -19,12 +17,12 @@ constexpr std::array<std::string_view, 3> imageNames{"AppIcon", "ModeVietnamese"
 
 } // namespace
 
-PropertyList::Dictionary QtBundle::infoDictionary() {
-    PropertyList::Dictionary info;
-    info.insert_or_assign("CFBundleName", PropertyList(std::string("Brelin")));
-    info.insert_or_assign("CFBundleIdentifier", PropertyList(BrelinIdentity::bundleIdentifier));
-    info.insert_or_assign("CFBundleShortVersionString", PropertyList(std::string(BRELIN_VERSION)));
-    return info;
+ApplicationFacts QtBundle::facts() {
+    ApplicationFacts facts;
+    facts.name = "Brelin";
+    facts.version = BRELIN_VERSION;
+    facts.requirement = "IBus 1.5 hoặc fcitx5";
+    return facts;
 }
 
 std::optional<Image> QtBundle::image(std::string_view name) {

@@ -10,7 +10,7 @@ namespace brelin {
 // that a build tree runs without installed resources.
 class QtBundle final : public Bundle {
 public:
-    PropertyList::Dictionary infoDictionary() override;
+    ApplicationFacts facts() override;
     std::optional<Image> image(std::string_view name) override;
     Image applicationIcon() override;
 

@@ -21,9 +21,9 @@ void QtStatusBar::createItem(ClickHandler onClick) {
                          if (!onClick_)
                              return;
                          if (reason == QSystemTrayIcon::Trigger)
-                             onClick_(StatusItemClick{StatusItemClick::Kind::leftMouseUp, eventFlags::none});
+                             onClick_(StatusItemClick{StatusItemClick::Kind::leftMouseUp, {}});
                          else if (reason == QSystemTrayIcon::Context)
-                             onClick_(StatusItemClick{StatusItemClick::Kind::rightMouseUp, eventFlags::none});
+                             onClick_(StatusItemClick{StatusItemClick::Kind::rightMouseUp, {}});
                      });
     tray_->setIcon(QtBundle::icon("ModeVietnamese"));
     tray_->show();

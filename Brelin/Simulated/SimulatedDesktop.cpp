@@ -6,38 +6,44 @@
 namespace brelin {
 
 SimulatedDesktop::SimulatedDesktop(std::string ownBundleIdentifier)
-    : accessibility_(
-          [this](std::optional<ProcessIdentifier> pid) { return pid ? application(*pid) : frontmost(); }),
-      keyboardEvents_([this] { return accessibility_.isProcessTrusted(); },
-                      [this](const KeyboardEvent& event) { receive(event); }),
-      workspace_(mainQueue_, ownProcessIdentifier) {
+    : inputFramework_([this] { return inputSources_.state().isListed; }),
+      focusedTextFont_([this] { return frontmost(); }), workspace_(mainQueue_, ownProcessIdentifier) {
     auto own = std::make_unique<SimulatedApplication>();
     own->info = {ownProcessIdentifier, std::move(ownBundleIdentifier), "Brelin"};
+    own->client = SimulatedClient::qt();
     applications_.emplace(ownProcessIdentifier, std::move(own));
 }
 
 Platform SimulatedDesktop::platform() {
-    return Platform{mainQueue_,  keyboardEvents_, accessibility_, workspace_, bundle_,  statusBar_,
-                    pasteboard_, systemAlert_,    dialogs_,       loginItem_, windows_, noticePanel_};
+    return Platform(TypingServices{mainQueue_, inputFramework_, focusedTextFont_, workspace_, inputSources_},
+                    ShellServices{bundle_, statusBar_, noticePanel_, windows_, dialogs_, systemAlert_,
+                                  pasteboard_, loginItem_, installedApplications_});
 }
 
 SimulatedApplication& SimulatedDesktop::launch(std::optional<std::string> bundleIdentifier,
-                                               std::optional<std::string> localizedName, FontFace font) {
+                                               std::optional<std::string> localizedName, FontFace font,
+                                               SimulatedClient client) {
     ProcessIdentifier pid = nextProcess_++;
     auto application = std::make_unique<SimulatedApplication>(
         SimulatedApplication{{pid, std::move(bundleIdentifier), std::move(localizedName)},
                              SimulatedTextField(std::move(font)),
-                             FocusAccess::answers});
+                             FocusAccess::answers,
+                             std::move(client)});
     return *applications_.emplace(pid, std::move(application)).first->second;
 }
 
 void SimulatedDesktop::activate(SimulatedApplication& application) {
+    if (SimulatedApplication* front = frontmost(); front != nullptr && front != &application)
+        inputFramework_.focusOut(*front);
     frontmost_ = application.info.processIdentifier;
     workspace_.setFrontmost(application.info);
+    inputFramework_.focusIn(application);
     settle();
 }
 
 void SimulatedDesktop::clearFrontmost() {
+    if (SimulatedApplication* front = frontmost())
+        inputFramework_.focusOut(*front);
     frontmost_.reset();
     workspace_.setFrontmost(std::nullopt);
     settle();
@@ -52,53 +58,75 @@ SimulatedApplication* SimulatedDesktop::application(ProcessIdentifier pid) {
     return found == applications_.end() ? nullptr : found->second.get();
 }
 
-void SimulatedDesktop::press(std::uint16_t keyCode, EventFlags flags, std::string_view text) {
-    KeyboardEvent event;
-    event.keyCode = keyCode;
-    event.flags = flags | heldModifiers_;
-    event.unicodeString = unicode::toUtf16(text);
-    keyboardEvents_.deliver(event);
-    event.type = EventType::keyUp;
-    keyboardEvents_.deliver(event);
+void SimulatedDesktop::key(const KeyPress& key) {
+    SimulatedApplication* front = frontmost();
+    if (front != nullptr && front->access != FocusAccess::noFocusedElement)
+        inputFramework_.key(*front, key);
+}
+
+void SimulatedDesktop::press(std::uint32_t keysym, ChordModifiers modifiers, std::string_view text) {
+    pressKey(keysym, modifiers, text);
+    inputFramework_.flush();
+}
+
+// Keys typed in one go: a client that holds back a key it handles itself applies it only after the
+// edits of the next key.
+void SimulatedDesktop::pressKey(std::uint32_t keysym, ChordModifiers modifiers, std::string_view text) {
+    KeyPress down;
+    down.keysym = keysym;
+    down.text = std::string(text);
+    down.modifiers = modifiers | heldModifiers_;
+    key(down);
+    KeyPress up = down;
+    up.isRelease = true;
+    key(up);
     settle();
 }
 
 void SimulatedDesktop::type(std::string_view keys) {
     for (std::string_view character : unicode::graphemes(keys)) {
         UsKey key = usKey(character);
-        press(key.keyCode, key.needsShift ? eventFlags::shift : eventFlags::none, character);
+        pressKey(key.keysym, key.needsShift ? ChordModifiers::shift : ChordModifiers{}, character);
     }
+    inputFramework_.flush();
 }
 
 void SimulatedDesktop::pressDelete() {
-    press(keyCodes::deleteBackward, eventFlags::none, "\x08");
+    press(keysyms::backSpace, {}, "\x08");
 }
 
 void SimulatedDesktop::pressEscape() {
-    press(keyCodes::escape, eventFlags::none, "\x1b");
+    press(keysyms::escape, {}, "\x1b");
 }
 
-void SimulatedDesktop::pressLeftArrow(EventFlags flags) {
-    press(keyCodes::leftArrow, flags | eventFlags::function, "\xEF\x9C\x82"); // U+F702
+void SimulatedDesktop::pressLeftArrow(ChordModifiers modifiers) {
+    press(keysyms::left, modifiers, "");
 }
 
-void SimulatedDesktop::holdModifiers(EventFlags held) {
-    KeyboardEvent event;
-    event.type = EventType::flagsChanged;
-    event.keyCode = modifierKeyCode(heldModifiers_, held);
-    event.flags = held;
-    heldModifiers_ = held;
-    keyboardEvents_.deliver(event);
+void SimulatedDesktop::holdModifiers(ChordModifiers held) {
+    for (const ModifierKey& modifierKey : modifierKeys()) {
+        if (held.contains(modifierKey.modifier) == heldModifiers_.contains(modifierKey.modifier))
+            continue;
+        KeyPress change = KeyPress::named(modifierKey.keysym, heldModifiers_);
+        change.isRelease = heldModifiers_.contains(modifierKey.modifier);
+        heldModifiers_ =
+            change.isRelease ? heldModifiers_ - modifierKey.modifier : heldModifiers_ | modifierKey.modifier;
+        key(change);
+    }
     settle();
 }
 
-void SimulatedDesktop::click(EventType button, std::optional<std::size_t> caret) {
-    KeyboardEvent event;
-    event.type = button;
-    event.flags = heldModifiers_;
-    clickCaret_ = caret;
-    keyboardEvents_.deliver(event);
-    clickCaret_.reset();
+// The pointer goes down: the framework hears of it, the field commits what is being composed and moves
+// its caret, and a client that does so resets the input method.
+void SimulatedDesktop::click(PointerButton button, std::optional<std::size_t> caret) {
+    inputFramework_.pointerPressed(button);
+    if (SimulatedApplication* front = frontmost();
+        front != nullptr && front->access != FocusAccess::noFocusedElement) {
+        front->field.commitPreedit();
+        front->field.placeCaret(caret.value_or(front->field.characterCount()));
+        if (front->client.resetsOnClick)
+            inputFramework_.reset(*front);
+    }
     settle();
 }
 
@@ -108,54 +136,6 @@ void SimulatedDesktop::advance(std::chrono::milliseconds duration) {
 
 void SimulatedDesktop::settle() {
     mainQueue_.runPending();
-}
-
-void SimulatedDesktop::receive(const KeyboardEvent& event) {
-    SimulatedApplication* front = frontmost();
-    if (front == nullptr || front->access == FocusAccess::noFocusedElement)
-        return;
-    switch (event.type) {
-    case EventType::keyDown:
-        receiveKeyDown(front->field, event);
-        break;
-    case EventType::leftMouseDown:
-    case EventType::rightMouseDown:
-    case EventType::otherMouseDown:
-        front->field.placeCaret(clickCaret_.value_or(front->field.characterCount()));
-        break;
-    default:
-        break;
-    }
-}
-
-void SimulatedDesktop::receiveKeyDown(SimulatedTextField& field, const KeyboardEvent& event) {
-    switch (event.keyCode) {
-    case keyCodes::deleteBackward:
-        field.deleteBackward();
-        return;
-    case keyCodes::leftArrow:
-        if (event.flags & eventFlags::shift)
-            field.extendSelectionLeft();
-        else
-            field.moveLeft();
-        return;
-    case keyCodes::rightArrow:
-        field.moveRight();
-        return;
-    case keyCodes::escape:
-        return;
-    default:
-        break;
-    }
-    // Keys with Command or Control are shortcuts of the application, not text.
-    if (event.flags & (eventFlags::command | eventFlags::control))
-        return;
-    std::string text;
-    for (char32_t scalar : unicode::scalars(unicode::fromUtf16(event.unicodeString)))
-        if (scalar >= 0x20 && scalar != 0x7F && !(scalar >= 0xF700 && scalar <= 0xF8FF))
-            unicode::appendScalar(text, scalar);
-    if (!text.empty())
-        field.insert(text);
 }
 
 } // namespace brelin

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Brelin/Platform/Platform.h"
-#include "Brelin/Simulated/SimulatedAccessibility.h"
 #include "Brelin/Simulated/SimulatedApplication.h"
 #include "Brelin/Simulated/SimulatedBundle.h"
 #include "Brelin/Simulated/SimulatedDialogs.h"
-#include "Brelin/Simulated/SimulatedKeyboardEvents.h"
+#include "Brelin/Simulated/SimulatedFocusedTextFont.h"
+#include "Brelin/Simulated/SimulatedInputFramework.h"
+#include "Brelin/Simulated/SimulatedInputSources.h"
+#include "Brelin/Simulated/SimulatedInstalledApplications.h"
 #include "Brelin/Simulated/SimulatedLoginItem.h"
 #include "Brelin/Simulated/SimulatedNoticePanel.h"
 #include "Brelin/Simulated/SimulatedPasteboard.h"
@@ -22,9 +24,10 @@
 namespace brelin {
 
 // A whole desktop in one process, deterministic and driven by hand: running applications with a
-// focused text field each, a keyboard and mouse whose events pass the installed taps like the
-// system's, the Accessibility permission, and a main queue whose clock moves only when told to.
-// After every action of the user the main queue runs what became due, as the run loop would.
+// focused text field each and a client kind of their own, an input framework that hands the keys
+// typed in the application in front to Brelin while Brelin is an input source, a pointer, and a main
+// queue whose clock moves only when told to. After every action of the user the main queue runs what
+// became due, as the main loop would.
 class SimulatedDesktop {
 public:
     // This program's own process; its windows' text fields are an application like the others.
@@ -39,42 +42,52 @@ public:
     // --- applications ----------------------------------------------------------------------------
     SimulatedApplication& launch(std::optional<std::string> bundleIdentifier,
                                  std::optional<std::string> localizedName = std::nullopt,
-                                 FontFace font = FontFace::named("Helvetica"));
+                                 FontFace font = FontFace::named("Helvetica"),
+                                 SimulatedClient client = SimulatedClient::gtk3());
     SimulatedApplication& ownApplication() { return *applications_.at(ownProcessIdentifier); }
-    // Brings the application in front; the activation notification follows on the main queue.
+    // Brings the application in front: its field takes the focus, and the activation notification
+    // follows on the main queue.
     void activate(SimulatedApplication& application);
     // Nothing is in front (no notification).
     void clearFrontmost();
     SimulatedApplication* frontmost();
     SimulatedApplication* application(ProcessIdentifier pid);
 
-    // --- Accessibility permission ----------------------------------------------------------------
-    void grantAccessibility() { accessibility_.setTrusted(true); }
-    void withholdAccessibility() { accessibility_.setTrusted(false); }
+    // --- input sources ---------------------------------------------------------------------------
+    // The user adds Brelin to the input sources and picks it, or takes it out again.
+    void addBrelinAsInputSource() {
+        inputSources_.setState({true, true, true});
+        settle();
+    }
+    void removeBrelinAsInputSource() {
+        inputSources_.setState({true, false, false});
+        settle();
+    }
 
     // --- keyboard and mouse ----------------------------------------------------------------------
-    // One key: its key-down with the text it types, then its key-up. Held modifiers are added to
-    // `flags`.
-    void press(std::uint16_t keyCode, EventFlags flags, std::string_view text);
+    // One key: its press, then its release, with the modifiers held and `modifiers` added.
+    void press(std::uint32_t keysym, ChordModifiers modifiers, std::string_view text);
     // Each character with its key on a US keyboard (Shift for upper case and shifted symbols).
     void type(std::string_view keys);
     void pressDelete();
     void pressEscape();
-    void pressLeftArrow(EventFlags flags = eventFlags::none);
-    // The held modifiers change to exactly `held` (one flags-changed event).
-    void holdModifiers(EventFlags held);
-    void releaseModifiers() { holdModifiers(eventFlags::none); }
-    // A mouse button goes down in the focused field; the caret moves to `caret` (the end when none).
-    void click(EventType button = EventType::leftMouseDown, std::optional<std::size_t> caret = std::nullopt);
+    void pressLeftArrow(ChordModifiers modifiers = {});
+    // The held modifiers change to exactly `held`, one modifier key at a time.
+    void holdModifiers(ChordModifiers held);
+    void releaseModifiers() { holdModifiers({}); }
+    // A button goes down in the focused field; the caret moves to `caret` (the end when none).
+    void click(PointerButton button = PointerButton::left, std::optional<std::size_t> caret = std::nullopt);
 
     // --- time ------------------------------------------------------------------------------------
     void advance(std::chrono::milliseconds duration);
 
     // --- services --------------------------------------------------------------------------------
     ManualMainQueue& mainQueue() { return mainQueue_; }
-    SimulatedKeyboardEvents& keyboardEvents() { return keyboardEvents_; }
-    SimulatedAccessibility& accessibility() { return accessibility_; }
+    SimulatedInputFramework& inputFramework() { return inputFramework_; }
+    SimulatedFocusedTextFont& focusedTextFont() { return focusedTextFont_; }
+    SimulatedInputSources& inputSources() { return inputSources_; }
     SimulatedWorkspace& workspace() { return workspace_; }
+    SimulatedInstalledApplications& installedApplications() { return installedApplications_; }
     SimulatedBundle& bundle() { return bundle_; }
     SimulatedStatusBar& statusBar() { return statusBar_; }
     SimulatedPasteboard& pasteboard() { return pasteboard_; }
@@ -85,20 +98,21 @@ public:
     SimulatedNoticePanel& noticePanel() { return noticePanel_; }
 
 private:
-    void receive(const KeyboardEvent& event);
-    void receiveKeyDown(SimulatedTextField& field, const KeyboardEvent& event);
+    void key(const KeyPress& key);
+    void pressKey(std::uint32_t keysym, ChordModifiers modifiers, std::string_view text);
     void settle();
 
     ManualMainQueue mainQueue_;
     std::map<ProcessIdentifier, std::unique_ptr<SimulatedApplication>> applications_;
     std::optional<ProcessIdentifier> frontmost_;
     ProcessIdentifier nextProcess_ = 100;
-    EventFlags heldModifiers_ = eventFlags::none;
-    std::optional<std::size_t> clickCaret_;
+    ChordModifiers heldModifiers_;
 
-    SimulatedAccessibility accessibility_;
-    SimulatedKeyboardEvents keyboardEvents_;
+    SimulatedInputSources inputSources_{mainQueue_};
+    SimulatedInputFramework inputFramework_;
+    SimulatedFocusedTextFont focusedTextFont_;
     SimulatedWorkspace workspace_;
+    SimulatedInstalledApplications installedApplications_;
     SimulatedBundle bundle_;
     SimulatedStatusBar statusBar_;
     SimulatedPasteboard pasteboard_;

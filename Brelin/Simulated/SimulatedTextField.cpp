@@ -3,30 +3,16 @@
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brelin {
-
-namespace {
-
-AttributeDictionary fontDictionary(const FontFace& font) {
-    AttributeDictionary dictionary;
-    if (font.name)
-        dictionary.emplace(accessibilityNames::fontNameKey, *font.name);
-    if (font.family)
-        dictionary.emplace(accessibilityNames::fontFamilyKey, *font.family);
-    if (font.visibleName)
-        dictionary.emplace(accessibilityNames::visibleNameKey, *font.visibleName);
-    dictionary.emplace(accessibilityNames::fontSizeKey, 13.0);
-    return dictionary;
-}
-
-} // namespace
 
 SimulatedTextField::SimulatedTextField(FontFace font) : font_(std::move(font)) {
 }
 
 void SimulatedTextField::setText(std::string_view text) {
     cells_.clear();
+    preedit_.clear();
     append(text, font_);
 }
 
@@ -46,6 +32,17 @@ void SimulatedTextField::placeCaret(std::size_t position) {
 }
 
 std::string SimulatedTextField::text() const {
+    std::string result;
+    for (std::size_t i = 0; i <= cells_.size(); ++i) {
+        if (i == selection_.start)
+            result += preedit_;
+        if (i < cells_.size())
+            result += cells_[i].character;
+    }
+    return result;
+}
+
+std::string SimulatedTextField::committedText() const {
     std::string result;
     for (const Cell& cell : cells_)
         result += cell.character;
@@ -70,6 +67,7 @@ const FontFace& SimulatedTextField::fontForInsertion() const {
 }
 
 void SimulatedTextField::insert(std::string_view text) {
+    preedit_.clear();
     FontFace font = fontForInsertion();
     std::vector<Cell> inserted;
     for (std::string_view character : unicode::graphemes(text))
@@ -91,6 +89,38 @@ void SimulatedTextField::deleteBackward() {
     cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(selection_.start),
                  cells_.begin() + static_cast<std::ptrdiff_t>(selection_.end));
     placeCaret(selection_.start);
+}
+
+// The selection (an address bar's completion, say) moves with the text after the caret.
+void SimulatedTextField::deleteScalarsBeforeCaret(std::size_t scalars) {
+    while (scalars > 0 && selection_.start > 0) {
+        Cell& cell = cells_[selection_.start - 1];
+        std::u32string units = unicode::scalars(cell.character);
+        std::size_t taken = std::min(scalars, units.size());
+        scalars -= taken;
+        if (taken < units.size()) {
+            cell.character = unicode::fromScalars(std::u32string_view(units).substr(0, units.size() - taken));
+            break;
+        }
+        cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(selection_.start - 1));
+        selection_ = {selection_.start - 1, selection_.end - 1};
+    }
+}
+
+void SimulatedTextField::setPreedit(std::string text) {
+    // Composing replaces the selection, as typing would.
+    if (!text.empty() && selection_.start != selection_.end) {
+        cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(selection_.start),
+                     cells_.begin() + static_cast<std::ptrdiff_t>(selection_.end));
+        placeCaret(selection_.start);
+    }
+    preedit_ = std::move(text);
+}
+
+void SimulatedTextField::commitPreedit() {
+    std::string composed = std::exchange(preedit_, "");
+    if (!composed.empty())
+        insert(composed);
 }
 
 void SimulatedTextField::extendSelectionLeft() {
@@ -130,45 +160,19 @@ void SimulatedTextField::completeFromSuggestions() {
     }
 }
 
-std::size_t SimulatedTextField::utf16Offset(std::size_t position) const {
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < position && i < cells_.size(); ++i)
-        offset += unicode::utf16Length(cells_[i].character);
-    return offset;
+SurroundingText SimulatedTextField::surroundingText(TextOffsets offsets) const {
+    auto position = [&](std::size_t cell) {
+        std::string before;
+        for (std::size_t i = 0; i < cell; ++i)
+            before += cells_[i].character;
+        return static_cast<unsigned>(offsets == TextOffsets::bytes ? before.size()
+                                                                   : unicode::scalars(before).size());
+    };
+    return {committedText(), position(selection_.end), position(selection_.start)};
 }
 
-TextRange SimulatedTextField::selectedRange() const {
-    auto start = static_cast<std::int64_t>(utf16Offset(selection_.start));
-    auto end = static_cast<std::int64_t>(utf16Offset(selection_.end));
-    return {start, end - start};
-}
-
-std::expected<AttributedText, AccessibilityError> SimulatedTextField::attributedText(TextRange range) const {
-    auto total = static_cast<std::int64_t>(utf16Offset(cells_.size()));
-    if (range.location < 0 || range.length < 0 || range.location + range.length > total)
-        return std::unexpected(AccessibilityError::illegalArgument);
-    AttributedText result;
-    std::int64_t offset = 0;
-    for (const Cell& cell : cells_) {
-        std::u16string units = unicode::toUtf16(cell.character);
-        auto size = static_cast<std::int64_t>(units.size());
-        std::int64_t from = std::max(range.location, offset);
-        std::int64_t to = std::min(range.location + range.length, offset + size);
-        if (from < to) {
-            std::u16string piece =
-                units.substr(static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - from));
-            AttributeDictionary font = fontDictionary(cell.font);
-            bool sameRun = !result.runs.empty() && result.runs.back().attributes.at(
-                                                       std::string(accessibilityNames::fontTextAttribute)) ==
-                                                       TextAttributeValue(font);
-            if (sameRun)
-                result.runs.back().text += piece;
-            else
-                result.runs.push_back({piece, {{std::string(accessibilityNames::fontTextAttribute), font}}});
-        }
-        offset += size;
-    }
-    return result;
+const FontFace& SimulatedTextField::fontBeforeCaret() const {
+    return fontForInsertion();
 }
 
 } // namespace brelin

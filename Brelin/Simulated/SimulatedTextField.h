@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Brelin/Platform/Accessibility.h"
+#include "Brelin/Platform/InputContext.h"
 
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +21,8 @@ struct FontFace {
     bool operator==(const FontFace&) const = default;
 };
 
-// A single-line text field with a caret, a selection and a font for every character. Positions count
-// characters (grapheme clusters); the Accessibility view counts UTF-16 code units.
+// A single-line text field with a caret, a selection, a font for every character and, at the caret,
+// the text an input method is composing. Positions count characters (grapheme clusters).
 class SimulatedTextField {
 public:
     // Characters [start, end); start == end is a caret.
@@ -42,17 +41,28 @@ public:
     void select(std::size_t start, std::size_t end);
     void placeCaret(std::size_t position);
 
+    // What the field shows: its text with the composed text at the caret.
     std::string text() const;
+    // Its text without what is being composed.
+    std::string committedText() const;
     std::string selectedText() const;
+    const std::string& preedit() const { return preedit_; }
     Selection selection() const { return selection_; }
     std::size_t characterCount() const { return cells_.size(); }
     const FontFace& fontAt(std::size_t position) const;
 
     // Editing as the keyboard does it.
-    // Replaces the selection with `text`; new characters take the font before the caret.
+    // Replaces the selection and any composed text with `text`; new characters take the font before
+    // the caret.
     void insert(std::string_view text);
     // Deletes the selection, or else the character before the caret.
     void deleteBackward();
+    // Deletes `scalars` Unicode scalars before the caret, as an input method asks.
+    void deleteScalarsBeforeCaret(std::size_t scalars);
+    // Shows `text` as being composed at the caret (empty: nothing is).
+    void setPreedit(std::string text);
+    // Inserts what is being composed for good, as a field does when it loses the caret.
+    void commitPreedit();
     // Shift + Left Arrow: the selection grows by one character to the left.
     void extendSelectionLeft();
     void moveLeft();
@@ -62,9 +72,10 @@ public:
     // proper prefix of a suggestion, the rest of the suggestion follows the caret, selected.
     void setSuggestions(std::vector<std::string> suggestions) { suggestions_ = std::move(suggestions); }
 
-    // The Accessibility view.
-    TextRange selectedRange() const;
-    std::expected<AttributedText, AccessibilityError> attributedText(TextRange range) const;
+    // The text around the caret as an input method is told it, positions counted in `offsets`.
+    SurroundingText surroundingText(TextOffsets offsets) const;
+    // The font of the character before the caret, or of what the next character would take.
+    const FontFace& fontBeforeCaret() const;
 
 private:
     struct Cell {
@@ -72,7 +83,6 @@ private:
         FontFace font;
     };
 
-    std::size_t utf16Offset(std::size_t position) const;
     const FontFace& fontForInsertion() const;
     void completeFromSuggestions();
 
@@ -80,6 +90,7 @@ private:
     std::vector<Cell> cells_;
     Selection selection_;
     std::vector<std::string> suggestions_;
+    std::string preedit_;
 };
 
 } // namespace brelin

@@ -10,17 +10,14 @@
 
 namespace brelin {
 
-// The workspace of the simulated desktop: which application is in front, activation notifications
-// delivered on the main queue, the installed applications and the URLs opened.
+// The workspace of the simulated desktop: which application is in front, and activation
+// notifications delivered on the main queue.
 class SimulatedWorkspace final : public Workspace {
 public:
     SimulatedWorkspace(MainQueue& mainQueue, ProcessIdentifier ownProcess);
 
     std::optional<RunningApplication> frontmostApplication() override { return frontmost_; }
     Subscription observeActivations(ActivationHandler handler) override;
-    bool openURL(std::string_view url) override;
-    std::optional<std::string> applicationPath(std::string_view bundleIdentifier) override;
-    std::string displayName(std::string_view path) override;
     ProcessIdentifier ownProcessIdentifier() override { return ownProcess_; }
 
     // The desktop's side.
@@ -29,8 +26,6 @@ public:
     void setFrontmost(std::optional<RunningApplication> application);
     // Posts an activation notification whose user information holds no application.
     void postActivationWithoutApplication();
-    void installApplication(std::string bundleIdentifier, std::string path, std::string displayName);
-    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     std::size_t observerCount() const;
 
 private:
@@ -41,9 +36,6 @@ private:
     std::optional<RunningApplication> frontmost_;
     std::map<std::uint64_t, std::shared_ptr<ActivationHandler>> observers_;
     std::uint64_t nextObserver_ = 0;
-    std::map<std::string, std::string, std::less<>> paths_;        // bundle identifier → path
-    std::map<std::string, std::string, std::less<>> displayNames_; // path → name
-    std::vector<std::string> openedURLs_;
 };
 
 } // namespace brelin

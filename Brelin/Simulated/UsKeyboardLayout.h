@@ -1,23 +1,26 @@
 #pragma once
 
-#include "Brelin/Platform/KeyboardEvents.h"
+#include "Brelin/Platform/KeyPress.h"
 
+#include <array>
 #include <string_view>
 
 namespace brelin {
 
-// Where a character sits on a US keyboard.
+// A character as a US keyboard types it: its key symbol and whether Shift is held for it.
 struct UsKey {
-    std::uint16_t keyCode = 0;
+    std::uint32_t keysym = 0;
     bool needsShift = false;
 };
 
-// The key that types `character`; characters the layout lacks are typed with the key of "a" (code 0),
-// as text carried by the event.
+// Characters the layout lacks are typed by their Unicode key symbol, as input methods send them.
 UsKey usKey(std::string_view character);
 
-// The key code of the modifier key whose press or release turns `from` into `to` (0 when no single
-// modifier key changed).
-std::uint16_t modifierKeyCode(EventFlags from, EventFlags to);
+// The left-hand key of each modifier.
+struct ModifierKey {
+    ChordModifiers modifier;
+    std::uint32_t keysym = 0;
+};
+const std::array<ModifierKey, 4>& modifierKeys();
 
 } // namespace brelin

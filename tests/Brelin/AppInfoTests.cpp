@@ -5,33 +5,22 @@
 namespace brelin {
 namespace {
 
-TEST(AppInfo, readsTheInformationDictionary) {
-    PropertyList::Dictionary info{{"CFBundleName", "Brelin"},
-                                  {"CFBundleShortVersionString", "2.1"},
-                                  {"CFBundleVersion", "45"},
-                                  {"BrelinAuthor", "Nhóm Brelin"},
-                                  {"NSHumanReadableCopyright", "© 2026"},
-                                  {"LSMinimumSystemVersion", "14.0"}};
-    EXPECT_EQ(AppInfo::from(info),
-              (AppInfo{"Brelin", "2.1 (45)", "Nhóm Brelin", "© 2026", "macOS 14 trở lên"}));
-}
-
-TEST(AppInfo, missingOrMistypedValuesFallBack) {
+TEST(AppInfo, showsThePackagedFactsAsTheAboutPageWordsThem) {
     struct Case {
-        PropertyList::Dictionary info;
+        ApplicationFacts facts;
         AppInfo expected;
     };
     std::vector<Case> cases{
-        {{}, {"Brelin", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-        {{{"CFBundleName", 3}, {"CFBundleShortVersionString", "2.1"}, {"LSMinimumSystemVersion", "..13.5"}},
-         {"Brelin", "2.1", std::nullopt, std::nullopt, "macOS 13 trở lên"}},
-        {{{"CFBundleVersion", "45"}, {"LSMinimumSystemVersion", "."}, {"BrelinAuthor", true}},
-         {"Brelin", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-        {{{"CFBundleShortVersionString", "2.1"}, {"CFBundleVersion", 45}, {"LSMinimumSystemVersion", 14}},
+        {{"Brelin", "2.1", "45", "Nhóm Brelin", "© 2026", "IBus 1.5"},
+         {"Brelin", "2.1 (45)", "Nhóm Brelin", "© 2026", "IBus 1.5 trở lên"}},
+        {{"Brelin", "2.1", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
          {"Brelin", "2.1", std::nullopt, std::nullopt, std::nullopt}},
+        // A build number alone is no version, and a nameless program is Brelin.
+        {{"", std::nullopt, "45", std::nullopt, std::nullopt, std::nullopt},
+         {"Brelin", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AppInfo::from(c.info), c.expected);
+        EXPECT_EQ(AppInfo::from(c.facts), c.expected);
 }
 
 } // namespace

@@ -28,10 +28,11 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Starts the application the way the program entry does, with or without the permission.
+    // Starts the application the way the program entry does, with Brelin one of the input sources
+    // or not.
     void launch(bool trusted = true) {
         if (trusted)
-            desktop.grantAccessibility();
+            desktop.addBrelinAsInputSource();
         if (desktop.frontmost() == nullptr)
             desktop.activate(notes);
         app = startApplication(preferences, desktop.platform());
@@ -41,14 +42,11 @@ protected:
     // What the application in front shows in its focused field.
     std::string shown() { return desktop.frontmost()->field.text(); }
 
-    // The key-down events the tap posted since the last call.
-    std::vector<KeyboardEvent> postedKeyDowns() {
-        std::vector<KeyboardEvent> events;
-        for (const auto& passage : desktop.keyboardEvents().passages())
-            if (passage.wasPosted && passage.event.type == EventType::keyDown)
-                events.push_back(passage.event);
-        desktop.keyboardEvents().clearPassages();
-        return events;
+    // The edits made in the clients since the last call.
+    std::vector<std::string> edits() {
+        std::vector<std::string> made = desktop.inputFramework().edits();
+        desktop.inputFramework().clearEdits();
+        return made;
     }
 
 private:

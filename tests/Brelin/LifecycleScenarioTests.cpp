@@ -1,31 +1,23 @@
 #include "DesktopScenario.h"
 
-#include "Brelin/Core/AccessibilityPermission.h"
-
 namespace brelin {
 namespace {
 
 using namespace std::chrono_literals;
 using Lifecycle = DesktopScenario;
 
-TEST_F(Lifecycle, withThePermissionTypingWorksAtOnceAndNoOnboardingOpens) {
+TEST_F(Lifecycle, asAnInputSourceTypingWorksAtOnceAndNoOnboardingOpens) {
     launch(true);
     EXPECT_TRUE(app->keyboard().isActive());
-    EXPECT_FALSE(app->keyboard().isPollingForPermission());
-    EXPECT_EQ(desktop.keyboardEvents().tapCount(), 1u);
-    EXPECT_EQ(desktop.keyboardEvents().tapMask(TapPort{1}), (EventMask{1} << 10) | (EventMask{1} << 12) |
-                                                                (EventMask{1} << 1) | (EventMask{1} << 3) |
-                                                                (EventMask{1} << 25));
+    EXPECT_TRUE(desktop.inputFramework().hasHandler());
     EXPECT_EQ(desktop.windows().window(AppDelegate::onboardingContent), nullptr);
     EXPECT_TRUE(desktop.statusBar().hasItem());
     EXPECT_TRUE(desktop.windows().isAccessory());
 }
 
-TEST_F(Lifecycle, withoutThePermissionNothingIsInstalledAndTheServicePolls) {
+TEST_F(Lifecycle, withoutBeingAnInputSourceKeysPassAndTheOnboardingOpens) {
     launch(false);
     EXPECT_FALSE(app->keyboard().isActive());
-    EXPECT_EQ(desktop.keyboardEvents().tapCount(), 0u);
-    EXPECT_TRUE(app->keyboard().isPollingForPermission());
     desktop.type("vieetj");
     EXPECT_EQ(shown(), "vieetj");
 
@@ -35,39 +27,24 @@ TEST_F(Lifecycle, withoutThePermissionNothingIsInstalledAndTheServicePolls) {
     EXPECT_EQ(onboarding->spec.title, "Chào mừng đến với Brelin");
     EXPECT_EQ(onboarding->spec.imageName, "AppIcon");
     EXPECT_EQ(desktop.windows().keyWindow(), onboarding->id);
-
-    desktop.advance(5s); // still no permission: still polling, nothing installed
-    EXPECT_EQ(desktop.keyboardEvents().tapCount(), 0u);
-    EXPECT_TRUE(app->keyboard().isPollingForPermission());
 }
 
-TEST_F(Lifecycle, grantingThePermissionInstallsTheTapWithinASecond) {
+TEST_F(Lifecycle, becomingAnInputSourceTurnsTypingOnAsSoonAsTheDesktopSaysSo) {
     launch(false);
     std::vector<bool> published;
     Subscription subscription =
         app->keyboard().observeIsActive([&](bool active) { published.push_back(active); });
     desktop.advance(2500ms);
-    desktop.grantAccessibility();
-    desktop.advance(499ms);
     EXPECT_FALSE(app->keyboard().isActive());
-    desktop.advance(1ms);
+    desktop.addBrelinAsInputSource();
     EXPECT_TRUE(app->keyboard().isActive());
     EXPECT_EQ(published, std::vector<bool>{true});
-    EXPECT_FALSE(app->keyboard().isPollingForPermission());
-    desktop.advance(3s);
-    EXPECT_EQ(desktop.keyboardEvents().tapCount(), 1u);
-
     desktop.type("vieetj");
     EXPECT_EQ(shown(), "việt");
-}
 
-TEST_F(Lifecycle, askingForThePermissionPromptsAndOpensTheSettingsPage) {
-    launch(false);
-    AccessibilityPermission::requestThenOpenSettings(desktop.accessibility(), desktop.workspace());
-    EXPECT_EQ(desktop.accessibility().promptCount(), 1);
-    EXPECT_EQ(desktop.workspace().openedURLs(),
-              std::vector<std::string>{
-                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
+    desktop.removeBrelinAsInputSource(); // the keys stop coming, the state stays
+    EXPECT_TRUE(app->keyboard().isActive());
+    EXPECT_EQ(published, std::vector<bool>{true});
 }
 
 TEST_F(Lifecycle, theOnboardingLogoFallsBackToTheApplicationIcon) {
@@ -107,9 +84,10 @@ TEST_F(Lifecycle, closingTheSettingsWindowDropsBlankRows) {
     EXPECT_EQ(writes, 1); // lists without blank rows are not written
 }
 
-TEST_F(Lifecycle, theApplicationLivesWithoutTheTapAfterTheDelegateIsGone) {
+TEST_F(Lifecycle, keysPassUntouchedOnceTheDelegateIsGone) {
     launch();
     app.reset();
+    EXPECT_FALSE(desktop.inputFramework().hasHandler());
     desktop.type("vieetj");
     EXPECT_EQ(shown(), "vieetj");
 }

@@ -1,5 +1,4 @@
 #include "Brelin/Core/AboutSection.h"
-#include "Brelin/Core/AccessibilityPermission.h"
 #include "Brelin/Core/AdvancedSection.h"
 #include "Brelin/Core/ChordPicker.h"
 #include "Brelin/Core/DictionarySection.h"
@@ -255,15 +254,16 @@ TEST_F(SettingsWindow, thePlaygroundConvertsTheKeysOrTheMethodsExampleWithTheSto
     EXPECT_EQ(playground.output(), "hoà");
 }
 
-TEST_F(SettingsWindow, theEncodingListNamesApplicationsThroughTheWorkspaceSortedRegardlessOfCase) {
+TEST_F(SettingsWindow, theEncodingListNamesInstalledApplicationsSortedRegardlessOfCase) {
     launch();
-    desktop.workspace().installApplication("com.example.zed", "/Applications/zed.app", "zed");
-    desktop.workspace().installApplication("com.example.Atom", "/Applications/Atom.app", "Atom");
+    desktop.installedApplications().install("com.example.zed", "/usr/share/applications/zed.desktop", "zed");
+    desktop.installedApplications().install("com.example.Atom", "/usr/share/applications/atom.desktop",
+                                            "Atom");
     settings().setEncodingChoice(EncodingChoice::vniWindows, "com.example.zed");
     settings().setEncodingChoice(EncodingChoice::unicode, "com.example.Atom");
     settings().setEncodingChoice(EncodingChoice::unicode, "org.missing.Bravo");
     using App = EncodingSection::Application;
-    EXPECT_EQ(EncodingSection::applications(settings(), desktop.workspace()),
+    EXPECT_EQ(EncodingSection::applications(settings(), desktop.installedApplications()),
               (std::vector<App>{{"com.example.Atom", "Atom", EncodingChoice::unicode},
                                 {"org.missing.Bravo", "org.missing.Bravo", EncodingChoice::unicode},
                                 {"com.example.zed", "zed", EncodingChoice::vniWindows}}));
@@ -282,30 +282,29 @@ TEST_F(SettingsWindow, theLoginSwitchShowsWhatTheSystemAccepted) {
     EXPECT_FALSE(section.opensAtLogin());
 }
 
-TEST_F(SettingsWindow, thePermissionRowLeadsToTheSettingsPageAskingOnlyWithoutPermission) {
+TEST_F(SettingsWindow, thePermissionRowOpensTheInputSourcesAddingBrelinOnlyWhileMissing) {
     launch(false);
     PermissionStatusRow row{app->keyboard().isActive()};
     EXPECT_EQ(row.title(), "Cần thêm vào nguồn nhập");
-    row.pressButton(desktop.accessibility(), desktop.workspace());
-    EXPECT_EQ(desktop.accessibility().promptCount(), 1);
-    PermissionStatusRow{true}.pressButton(desktop.accessibility(), desktop.workspace());
-    EXPECT_EQ(desktop.accessibility().promptCount(), 1);
-    EXPECT_EQ(desktop.workspace().openedURLs(),
-              (std::vector<std::string>(2, std::string(AccessibilityPermission::settingsURL))));
+    row.pressButton(desktop.inputSources());
+    EXPECT_EQ(desktop.inputSources().addRequests(), 1);
+    PermissionStatusRow{true}.pressButton(desktop.inputSources());
+    EXPECT_EQ(desktop.inputSources().addRequests(), 1);
+    EXPECT_EQ(desktop.inputSources().settingsOpened(), 2);
 }
 
 TEST(AboutSection, showsOnlyTheFactsTheBundleHas) {
-    AboutSection full{AppInfo{"Brelin", "2.1 (45)", "Nguyễn Văn A", "© 2025", "macOS 14 trở lên"}};
+    AboutSection full{AppInfo{"Brelin", "2.1 (45)", "Nguyễn Văn A", "© 2025", "IBus 1.5 trở lên"}};
     EXPECT_EQ(full.versionText(), "Phiên bản 2.1 (45)");
     EXPECT_EQ(full.rows(), (std::vector<AboutSection::Row>{{"Thực hiện", "Nguyễn Văn A", true},
-                                                           {"Yêu cầu", "macOS 14 trở lên", false},
+                                                           {"Yêu cầu", "IBus 1.5 trở lên", false},
                                                            {"Kiểu gõ", "Telex · VNI", false}}));
     AboutSection bare{AppInfo{"Brelin", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_EQ(bare.versionText(), std::nullopt);
     EXPECT_EQ(bare.rows(), (std::vector<AboutSection::Row>{{"Kiểu gõ", "Telex · VNI", false}}));
 }
 
-TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenThePermissionArrives) {
+TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenBrelinBecomesAnInputSource) {
     launch(false);
     int finished = 0;
     Onboarding onboarding(app->keyboardService(), settings(), desktop.platform(), [&] { ++finished; });
@@ -313,10 +312,9 @@ TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenThePermissionArrives) {
     Subscription observation = onboarding.observeStep([&](Onboarding::Step step) { steps.push_back(step); });
     EXPECT_EQ(onboarding.step(), Onboarding::Step::permission);
     onboarding.pressDefaultButton();
-    EXPECT_EQ(desktop.accessibility().promptCount(), 1);
+    EXPECT_EQ(desktop.inputSources().addRequests(), 1);
 
-    desktop.grantAccessibility();
-    desktop.advance(std::chrono::milliseconds(1000));
+    desktop.addBrelinAsInputSource();
     EXPECT_EQ(onboarding.step(), Onboarding::Step::ready);
     EXPECT_EQ(steps, std::vector<Onboarding::Step>{Onboarding::Step::ready});
     onboarding.pressDefaultButton();

@@ -8,176 +8,133 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int64_t marker = 0x5EED;
-
-// A tap as a test writes it: it sees key downs, lets marked events through, swallows "x" and answers
-// "q" with two backspaces and the text "Q!" of its own, letting the "q" itself through afterwards.
-class DesktopWithTap : public testing::Test {
+// A handler as a test writes it: it swallows "x" and answers "q" by deleting two characters and
+// committing "Q!" before letting the "q" itself through; it notes every call.
+class DesktopWithHandler : public testing::Test, public InputHandler {
 protected:
     void SetUp() override {
-        desktop.grantAccessibility();
-        auto port = events().createTap(
-            eventMaskBit(EventType::keyDown),
-            [this](TapProxy proxy, EventType, const KeyboardEvent& event) { return handle(proxy, event); });
-        ASSERT_TRUE(port);
-        events().enableTap(*port, true);
+        desktop.addBrelinAsInputSource();
+        desktop.inputFramework().setHandler(this);
         desktop.activate(editor);
     }
+    void TearDown() override { desktop.inputFramework().setHandler(nullptr); }
 
-    std::optional<KeyboardEvent> handle(TapProxy proxy, const KeyboardEvent& event) {
-        seen.push_back(unicode::fromUtf16(event.unicodeString));
-        if (event.sourceUserData == marker)
-            return event;
-        if (event.unicodeString == u"x")
-            return std::nullopt;
-        if (event.unicodeString == u"q") {
-            post(proxy, keyCodes::deleteBackward, u"");
-            post(proxy, keyCodes::deleteBackward, u"");
-            post(proxy, keyCodes::a, u"Q!");
+    bool handleKey(InputContext& context, const KeyPress& key) override {
+        seen.push_back((key.isRelease ? "^" : "") + key.text);
+        if (key.isRelease)
+            return false;
+        if (key.text == "x")
+            return true;
+        if (key.text == "q") {
+            context.deleteBeforeCaret(2);
+            context.commit("Q!");
         }
-        return event;
+        return false;
     }
-
-    void post(TapProxy proxy, std::uint16_t keyCode, std::u16string text) {
-        for (bool down : {true, false}) {
-            auto event = events().createKeyboardEvent(source, keyCode, down);
-            event->unicodeString = text;
-            event->sourceUserData = marker;
-            events().postEvent(proxy, *event);
-        }
-    }
-
-    SimulatedKeyboardEvents& events() { return desktop.keyboardEvents(); }
+    void focusIn(InputContext&) override { seen.push_back("focusIn"); }
+    void focusOut(InputContext&) override { seen.push_back("focusOut"); }
+    void clientReset(InputContext&) override { seen.push_back("reset"); }
+    void fieldChanged(InputContext&) override { seen.push_back("fieldChanged"); }
+    void contextGone(InputContext&) override { seen.push_back("gone"); }
+    void pointerPressed(PointerButton) override { seen.push_back("click"); }
 
     SimulatedDesktop desktop;
     SimulatedApplication& editor = desktop.launch("com.apple.TextEdit", "TextEdit");
-    std::optional<EventSource> source = desktop.keyboardEvents().createPrivateEventSource();
     std::vector<std::string> seen;
 };
 
-TEST_F(DesktopWithTap, passedKeysAreTypedAndSwallowedOnesAreNot) {
-    desktop.type("axb");
-    EXPECT_EQ(editor.field.text(), "ab");
-    EXPECT_EQ(seen, (std::vector<std::string>{"a", "x", "b"})); // key-ups are not in the mask
-}
-
-TEST_F(DesktopWithTap, postedEventsPassTheTapAndLandBeforeTheKeyThatCausedThem) {
-    desktop.type("abcq");
+TEST_F(DesktopWithHandler, passedKeysAreTypedSwallowedOnesAreNotAndEditsComeFirst) {
+    seen.clear();
+    desktop.type("axbcq");
     EXPECT_EQ(editor.field.text(), "aQ!q");
-    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "q", "", "", "Q!"}));
-    int posted = 0;
-    for (const auto& passage : events().passages())
-        if (passage.wasPosted) {
-            ++posted;
-            EXPECT_EQ(passage.result, passage.event);
-            EXPECT_EQ(passage.event.sourceIdentifier, source->identifier);
-        }
-    EXPECT_EQ(posted, 6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "^a", "x", "^x", "b", "^b", "c", "^c", "q", "^q"}));
+    EXPECT_EQ(desktop.inputFramework().edits(), (std::vector<std::string>{"-2", "+Q!"}));
 }
 
-TEST_F(DesktopWithTap, keyUpsPassUntouchedAndCommandKeysAreShortcutsNotText) {
-    desktop.press(keyCodes::a, eventFlags::command, "a");
-    desktop.press(keyCodes::a, eventFlags::option, "å");
-    EXPECT_EQ(editor.field.text(), "å");
-    ASSERT_FALSE(events().passages().empty());
-    EXPECT_EQ(events().passages().back().event.type, EventType::keyUp);
-    EXPECT_EQ(events().passages().back().result, events().passages().back().event);
+TEST_F(DesktopWithHandler, theFieldReportsItsTextInTheClientsUnit) {
+    desktop.type("việt");
+    editor.field.placeCaret(3);
+    EXPECT_EQ(editor.field.surroundingText(TextOffsets::characters), (SurroundingText{"việt", 3, 3}));
+    EXPECT_EQ(editor.field.surroundingText(TextOffsets::bytes), (SurroundingText{"việt", 5, 5}));
+    editor.field.select(1, 3);
+    EXPECT_EQ(editor.field.surroundingText(TextOffsets::characters), (SurroundingText{"việt", 3, 1}));
 }
 
-TEST_F(DesktopWithTap, shiftLeftArrowExtendsTheSelectionAndBackspaceDeletesIt) {
+TEST_F(DesktopWithHandler, composedTextShowsAtTheCaretReplacesTheSelectionAndGoesInOnAClick) {
     desktop.type("abc");
-    desktop.pressLeftArrow(eventFlags::shift);
-    desktop.pressLeftArrow(eventFlags::shift);
-    desktop.pressDelete();
-    EXPECT_EQ(editor.field.text(), "a");
+    editor.field.select(1, 2);
+    editor.field.setPreedit("xy");
+    EXPECT_EQ(editor.field.text(), "axyc");
+    EXPECT_EQ(editor.field.committedText(), "ac");
+    seen.clear();
+    desktop.click(PointerButton::left, 0);
+    EXPECT_EQ(editor.field.text(), "axyc");
+    EXPECT_EQ(editor.field.selection(), (SimulatedTextField::Selection{0, 0}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"click", "reset"}));
 }
 
-TEST_F(DesktopWithTap, clicksMoveTheCaretAndModifiersAreHeldForLaterKeys) {
-    desktop.type("ac");
-    desktop.click(EventType::leftMouseDown, 1);
-    desktop.type("b");
-    EXPECT_EQ(editor.field.text(), "abc");
-    desktop.holdModifiers(eventFlags::control);
+TEST_F(DesktopWithHandler, commandKeysAreShortcutsAndShiftLeftSelects) {
+    desktop.press('a', ChordModifiers::command, "a");
+    desktop.press('a', ChordModifiers::option, "å");
+    EXPECT_EQ(editor.field.text(), "å");
+    desktop.type("bc");
+    desktop.pressLeftArrow(ChordModifiers::shift);
+    desktop.pressLeftArrow(ChordModifiers::shift);
+    desktop.pressDelete();
+    EXPECT_EQ(editor.field.text(), "å");
+}
+
+TEST_F(DesktopWithHandler, modifiersGoDownAndUpOneKeyAtATimeAndStayHeldForLaterKeys) {
+    seen.clear();
+    desktop.holdModifiers(ChordModifiers{ChordModifiers::control, ChordModifiers::shift});
     desktop.type("d");
     desktop.releaseModifiers();
-    EXPECT_EQ(editor.field.text(), "abc");
+    EXPECT_EQ(editor.field.text(), "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "d", "^d", "^", "^"}));
 }
 
-TEST_F(DesktopWithTap, disabledTapsAreToldAndSeeNothingUntilEnabledAgain) {
-    events().disableTaps(EventType::tapDisabledByTimeout);
-    desktop.type("x");
-    EXPECT_EQ(editor.field.text(), "x");
-    EXPECT_FALSE(events().isTapEnabled(TapPort{1}));
+TEST_F(DesktopWithHandler, focusMovesWithTheApplicationInFront) {
+    seen.clear();
+    desktop.activate(desktop.launch("com.apple.Notes"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"focusOut", "focusIn"}));
 }
 
-TEST(SimulatedKeyboardEvents, refusesATapWithoutTheAccessibilityPermission) {
+TEST(SimulatedInputFramework, keysReachTheHandlerOnlyWhileBrelinIsAnInputSource) {
     SimulatedDesktop desktop;
-    EXPECT_FALSE(desktop.keyboardEvents().createTap(eventMaskBit(EventType::keyDown), nullptr));
-    desktop.grantAccessibility();
-    EXPECT_TRUE(desktop.keyboardEvents().createTap(eventMaskBit(EventType::keyDown), nullptr));
+    struct Swallower : InputHandler {
+        bool handleKey(InputContext&, const KeyPress&) override { return true; }
+        void focusIn(InputContext&) override {}
+        void focusOut(InputContext&) override {}
+        void clientReset(InputContext&) override {}
+        void fieldChanged(InputContext&) override {}
+        void contextGone(InputContext&) override {}
+        void pointerPressed(PointerButton) override {}
+    } swallower;
+    desktop.inputFramework().setHandler(&swallower);
+    auto& editor = desktop.launch("com.apple.TextEdit");
+    desktop.activate(editor);
+    desktop.type("a");
+    desktop.addBrelinAsInputSource();
+    desktop.type("b");
+    EXPECT_EQ(editor.field.text(), "a");
+    desktop.inputFramework().setHandler(nullptr);
 }
 
-TEST(SimulatedKeyboardEvents, eventsThatCannotBeCreatedAreReported) {
+TEST(SimulatedFocusedTextFont, answersTheFontAtTheCaretOfTheApplicationInFront) {
     SimulatedDesktop desktop;
-    auto& events = desktop.keyboardEvents();
-    events.failEventCreations(1);
-    EXPECT_FALSE(events.createKeyboardEvent(std::nullopt, keyCodes::a, true));
-    EXPECT_TRUE(events.createKeyboardEvent(std::nullopt, keyCodes::a, true));
-}
-
-class FocusedElement : public testing::Test {
-protected:
-    void SetUp() override {
-        desktop.grantAccessibility();
-        word.field.setText("Xin ");
-        word.field.append("chào", FontFace::named("VNI-Times"));
-        desktop.activate(word);
+    auto& word = desktop.launch("com.microsoft.Word", "Word", FontFace::named("Arial"));
+    word.field.setText("Xin ");
+    word.field.append("chào", FontFace{"VNI-Times", std::nullopt, "VNI Times"});
+    desktop.activate(word);
+    auto& font = desktop.focusedTextFont();
+    EXPECT_EQ(font.namesBeforeCursor(), (std::vector<std::string>{"VNI-Times", "VNI Times"}));
+    word.field.placeCaret(0); // nothing before the caret: what the first character would take
+    EXPECT_EQ(font.namesBeforeCursor(), (std::vector<std::string>{"Arial", "Arial", "Arial"}));
+    for (FocusAccess access : {FocusAccess::timesOut, FocusAccess::noText, FocusAccess::noFocusedElement}) {
+        word.access = access;
+        EXPECT_EQ(font.namesBeforeCursor(), std::vector<std::string>{});
     }
-
-    AccessibilityResult focused() {
-        auto& ax = desktop.accessibility();
-        return ax.copyAttributeValue(ax.systemWideElement(), accessibilityNames::focusedUIElement);
-    }
-
-    SimulatedDesktop desktop;
-    SimulatedApplication& word = desktop.launch("com.microsoft.Word", "Word", FontFace::named("Arial"));
-};
-
-TEST_F(FocusedElement, answersSelectedRangeAndFontsOfTheFrontApplication) {
-    auto element = focused();
-    ASSERT_TRUE(element);
-    auto& ax = desktop.accessibility();
-    auto id = std::get<AccessibilityElement>(*element);
-    word.field.select(5, 7);
-    EXPECT_EQ(ax.copyAttributeValue(id, accessibilityNames::selectedTextRange),
-              AccessibilityValue(TextRange{5, 2}));
-    auto text =
-        ax.copyParameterizedAttributeValue(id, accessibilityNames::attributedStringForRange, TextRange{4, 1});
-    ASSERT_TRUE(text);
-    const auto& runs = std::get<AttributedText>(*text).runs;
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].text, u"c");
-    EXPECT_EQ(std::get<AttributeDictionary>(runs[0].attributes.at("AXFontText")).at("AXFontName"),
-              AttributeScalar("VNI-Times"));
-}
-
-TEST_F(FocusedElement, failsAsTheApplicationDoes) {
-    auto& ax = desktop.accessibility();
-    auto id = std::get<AccessibilityElement>(*focused());
-    word.access = FocusAccess::noText;
-    EXPECT_EQ(ax.copyAttributeValue(id, accessibilityNames::selectedTextRange).error(),
-              AccessibilityError::attributeUnsupported);
-    word.access = FocusAccess::noAttributedString;
-    EXPECT_TRUE(ax.copyAttributeValue(id, accessibilityNames::selectedTextRange));
-    EXPECT_FALSE(ax.copyParameterizedAttributeValue(id, accessibilityNames::attributedStringForRange,
-                                                    TextRange{0, 1}));
-    word.access = FocusAccess::timesOut;
-    EXPECT_EQ(focused().error(), AccessibilityError::cannotComplete);
-    word.access = FocusAccess::noFocusedElement;
-    EXPECT_EQ(focused().error(), AccessibilityError::noValue);
-    word.access = FocusAccess::answers;
-    desktop.withholdAccessibility();
-    EXPECT_EQ(focused().error(), AccessibilityError::apiDisabled);
+    EXPECT_EQ(font.requestCount(), 5);
 }
 
 TEST(SimulatedWorkspace, activationsReachObserversOnTheMainQueue) {
@@ -201,17 +158,16 @@ TEST(SimulatedWorkspace, activationsReachObserversOnTheMainQueue) {
               desktop.workspace().ownProcessIdentifier());
 }
 
-TEST(SimulatedWorkspace, knowsInstalledApplicationsAndOpensOnlyUrls) {
+TEST(SimulatedInstalledApplications, knowsTheirPathsAndNames) {
     SimulatedDesktop desktop;
-    auto& workspace = desktop.workspace();
-    workspace.installApplication("com.apple.Safari", "/Applications/Safari.app", "Safari");
-    EXPECT_EQ(workspace.applicationPath("com.apple.Safari"), "/Applications/Safari.app");
-    EXPECT_EQ(workspace.applicationPath("org.example.None"), std::nullopt);
-    EXPECT_EQ(workspace.displayName("/Applications/Safari.app"), "Safari");
-    EXPECT_EQ(workspace.displayName("/Applications/Other Tool.app"), "Other Tool");
-    EXPECT_TRUE(workspace.openURL("x-apple.systempreferences:com.apple.preference.security"));
-    EXPECT_FALSE(workspace.openURL("not a url"));
-    EXPECT_EQ(workspace.openedURLs().size(), 1u);
+    auto& installed = desktop.installedApplications();
+    installed.install("org.gnome.TextEditor", "/usr/share/applications/org.gnome.TextEditor.desktop",
+                      "Text Editor");
+    EXPECT_EQ(installed.applicationPath("org.gnome.TextEditor"),
+              "/usr/share/applications/org.gnome.TextEditor.desktop");
+    EXPECT_EQ(installed.applicationPath("org.example.None"), std::nullopt);
+    EXPECT_EQ(installed.displayName("/usr/share/applications/org.gnome.TextEditor.desktop"), "Text Editor");
+    EXPECT_EQ(installed.displayName("/usr/share/applications/other-tool.desktop"), "other-tool");
 }
 
 TEST(SimulatedDesktop, timersRunWhenTheClockIsAdvanced) {

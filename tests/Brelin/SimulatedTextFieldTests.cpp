@@ -101,25 +101,24 @@ TEST(SimulatedTextField, addressBarAppendsSelectedSuggestionAfterEachInsertion) 
     EXPECT_EQ(field.selectedText(), "");
 }
 
-TEST(SimulatedTextField, accessibilityRangesCountUtf16Units) {
+TEST(SimulatedTextField, anInputMethodDeletesScalarsBeforeTheCaret) {
+    SimulatedTextField field;
+    field.setText("e\u0302t😀x"); // ê spelt with a combining mark is one character of two scalars
+    field.placeCaret(3);
+    field.deleteScalarsBeforeCaret(2); // the emoji and the t
+    EXPECT_EQ(field.text(), "e\u0302x");
+    field.deleteScalarsBeforeCaret(1); // the mark alone
+    EXPECT_EQ(field.text(), "ex");
+    EXPECT_EQ(field.selection(), (SimulatedTextField::Selection{1, 1}));
+}
+
+TEST(SimulatedTextField, theFontBeforeTheCaretIsWhatTheNextCharacterTakes) {
     SimulatedTextField field(FontFace::named("Helvetica"));
-    field.append("😀a", FontFace::named("Apple Color Emoji"));
-    field.append("b", FontFace{std::nullopt, "VNI-Times", std::nullopt});
-    EXPECT_EQ(field.selectedRange(), (TextRange{4, 0}));
-    field.select(1, 3);
-    EXPECT_EQ(field.selectedRange(), (TextRange{2, 2}));
-
-    auto text = field.attributedText({3, 1});
-    ASSERT_TRUE(text);
-    ASSERT_EQ(text->runs.size(), 1u);
-    EXPECT_EQ(text->runs[0].text, u"b");
-    const auto* font =
-        std::get_if<AttributeDictionary>(text->attribute(accessibilityNames::fontTextAttribute, 0));
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->count(std::string(accessibilityNames::fontNameKey)), 0u);
-    EXPECT_EQ(font->at(std::string(accessibilityNames::fontFamilyKey)), AttributeScalar("VNI-Times"));
-
-    EXPECT_EQ(field.attributedText({4, 1}).error(), AccessibilityError::illegalArgument);
+    EXPECT_EQ(field.fontBeforeCaret(), FontFace::named("Helvetica"));
+    field.append("a", FontFace::named("VNI-Times"));
+    field.append("b", FontFace::named("Arial"));
+    field.select(1, 2);
+    EXPECT_EQ(field.fontBeforeCaret(), FontFace::named("VNI-Times"));
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 namespace brelin {
 namespace {
 
-const StatusItemClick rightClick{StatusItemClick::Kind::rightMouseUp, eventFlags::none};
-const StatusItemClick controlClick{StatusItemClick::Kind::leftMouseUp, eventFlags::control};
-const StatusItemClick leftClick{StatusItemClick::Kind::leftMouseUp, eventFlags::none};
+const StatusItemClick rightClick{StatusItemClick::Kind::rightMouseUp, {}};
+const StatusItemClick controlClick{StatusItemClick::Kind::leftMouseUp, ChordModifiers::control};
+const StatusItemClick leftClick{StatusItemClick::Kind::leftMouseUp, {}};
 
 // A menu written as its titles, "---" for a separator and "✓ " before a checked item.
 std::vector<std::string> outline(const Menu& menu) {

@@ -3,13 +3,13 @@
 namespace brelin {
 namespace {
 
-constexpr EventFlags controlShift = eventFlags::control | eventFlags::shift;
-constexpr EventFlags optionShift = eventFlags::option | eventFlags::shift;
+constexpr ChordModifiers controlShift{ChordModifiers::control, ChordModifiers::shift};
+constexpr ChordModifiers optionShift{ChordModifiers::option, ChordModifiers::shift};
 
 class Switching : public DesktopScenario {
 protected:
-    void pressAndRelease(EventFlags chord) {
-        desktop.holdModifiers(chord & ~eventFlags::shift);
+    void pressAndRelease(ChordModifiers chord) {
+        desktop.holdModifiers(chord - ChordModifiers::shift);
         desktop.holdModifiers(chord);
         desktop.releaseModifiers();
     }
@@ -93,28 +93,14 @@ TEST_P(SpoiledChord, switchesNothingOnRelease) {
     EXPECT_TRUE(showsVietnamese());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switching, SpoiledChord,
-    testing::Values(Spoiler{"Key", [](SimulatedDesktop& d) { d.press(keyCodes::a, 0, "\x01"); }},
-                    Spoiler{"Click", [](SimulatedDesktop& d) { d.click(); }},
-                    Spoiler{
-                        "ExtraModifier",
-                        [](SimulatedDesktop& d) { d.holdModifiers(controlShift | eventFlags::command); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Switching, postedEventsDoNotSpoilAHeldChord) {
-    launch();
-    desktop.type("vieet");
-    desktop.holdModifiers(controlShift);
-    desktop.keyboardEvents().postEvent({}, [] {
-        KeyboardEvent event;
-        event.unicodeString = u"x";
-        event.sourceUserData = KeyboardTap::ownEventMarker;
-        return event;
-    }());
-    desktop.releaseModifiers();
-    EXPECT_FALSE(preferences.typesVietnamese());
-}
+INSTANTIATE_TEST_SUITE_P(Switching, SpoiledChord,
+                         testing::Values(Spoiler{"Key", [](SimulatedDesktop& d) { d.press('a', {}, "a"); }},
+                                         Spoiler{"Click", [](SimulatedDesktop& d) { d.click(); }},
+                                         Spoiler{"ExtraModifier",
+                                                 [](SimulatedDesktop& d) {
+                                                     d.holdModifiers(controlShift | ChordModifiers::command);
+                                                 }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Switching, englishModePassesEveryKeyUntouchedWhileChordsStillWork) {
     preferences.setTypesVietnamese(false);
@@ -123,10 +109,7 @@ TEST_F(Switching, englishModePassesEveryKeyUntouchedWhileChordsStillWork) {
     desktop.pressDelete();
     desktop.pressEscape();
     EXPECT_EQ(shown(), "vieetj d");
-    for (const auto& passage : desktop.keyboardEvents().passages()) {
-        EXPECT_FALSE(passage.wasPosted);
-        EXPECT_EQ(passage.result, passage.event);
-    }
+    EXPECT_EQ(edits(), std::vector<std::string>{});
     EXPECT_FALSE(app->keyboard().tap().processor().isComposing());
     pressAndRelease(controlShift);
     desktop.type("ddi");
@@ -135,11 +118,11 @@ TEST_F(Switching, englishModePassesEveryKeyUntouchedWhileChordsStillWork) {
 
 TEST_F(Switching, aPlainClickOnTheStatusItemTogglesTheMode) {
     launch();
-    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::leftMouseUp, eventFlags::none});
+    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::leftMouseUp, {}});
     EXPECT_FALSE(preferences.typesVietnamese());
     EXPECT_FALSE(showsVietnamese());
-    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::rightMouseUp, eventFlags::none});
-    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::leftMouseUp, eventFlags::control});
+    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::rightMouseUp, {}});
+    desktop.statusBar().click(StatusItemClick{StatusItemClick::Kind::leftMouseUp, ChordModifiers::control});
     EXPECT_FALSE(preferences.typesVietnamese());
 }
 

@@ -41,10 +41,11 @@ TEST_F(Typing, shiftTypesCapitalsNormally) {
     EXPECT_EQ(shown(), "Việt VIỆT");
 }
 
-// An address bar that completes what is typed, in a Chrome-family browser and in another one.
+// An address bar that completes what is typed, in browsers of every kind of client.
 struct AddressBar {
     const char* name;
     const char* bundleIdentifier;
+    SimulatedClient (*client)();
     const char* expected;
 };
 
@@ -54,51 +55,36 @@ void PrintTo(const AddressBar& bar, std::ostream* os) {
 
 class AutocompletingAddressBar : public DesktopScenario, public testing::WithParamInterface<AddressBar> {};
 
-TEST_P(AutocompletingAddressBar, typesWithTheDeletionStyleOfTheBrowser) {
-    auto& browser = desktop.launch(GetParam().bundleIdentifier, GetParam().name);
+TEST_P(AutocompletingAddressBar, neverTakesTheCompletionForTheWord) {
+    auto& browser = desktop.launch(GetParam().bundleIdentifier, GetParam().name, FontFace::named("Sans"),
+                                   GetParam().client());
     browser.field.setSuggestions({"docs.google.com", "dantri.com.vn"});
     desktop.activate(browser);
     launch();
     desktop.type("ddi");
-    // With plain backspaces the first one takes the suggestion and the letter stays.
     EXPECT_EQ(shown(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Typing, AutocompletingAddressBar,
-                         testing::Values(AddressBar{"Chrome", "com.google.Chrome", "đi"},
-                                         AddressBar{"CocCoc", "com.coccoc.Coccoc.beta", "đi"},
-                                         AddressBar{"PlainBackspaces", "org.example.Browser", "dđi"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Typing, AutocompletingAddressBar,
+    testing::Values(AddressBar{"ChromiumComposing", "chromium", SimulatedClient::chromium, "đi"},
+                    AddressBar{"EditingInPlace", "firefox", SimulatedClient::gtk3, "đi"},
+                    AddressBar{"ChromeByKeys", "com.google.Chrome", SimulatedClient::xim, "đi"},
+                    AddressBar{"CocCocByKeys", "com.coccoc.Coccoc.beta", SimulatedClient::xim, "đi"},
+                    // With plain backspaces the first one takes the completion and the letter stays.
+                    AddressBar{"OtherBrowserByKeys", "org.example.Browser", SimulatedClient::xim, "dđi"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Typing, aChromeFamilyBrowserGetsASelectionStepBeforeTheBackspaces) {
-    auto& chrome = desktop.launch("com.google.Chrome.canary", "Google Chrome Canary");
+// Keys sent to a browser's address bar select before they delete, so that its completion goes first.
+TEST_F(Typing, keysSentToAChromeFamilyBrowserSelectBeforeTheyDelete) {
+    auto& chrome = desktop.launch("com.google.Chrome.canary", "Google Chrome Canary",
+                                  FontFace::named("Arial"), SimulatedClient::xim());
     desktop.activate(chrome);
     launch();
     desktop.type("vieet");
-    desktop.keyboardEvents().clearPassages();
+    edits();
     desktop.type("j");
-    struct Posted {
-        EventType type;
-        std::uint16_t keyCode;
-        EventFlags flags;
-        std::u16string text;
-        bool operator==(const Posted&) const = default;
-    };
-    std::vector<Posted> posted;
-    for (const auto& passage : desktop.keyboardEvents().passages())
-        if (passage.wasPosted)
-            posted.push_back({passage.event.type, passage.event.keyCode, passage.event.flags,
-                              passage.event.unicodeString});
-    auto down = EventType::keyDown;
-    auto up = EventType::keyUp;
-    EXPECT_EQ(posted, (std::vector<Posted>{{down, 123, eventFlags::shift, u""},
-                                           {up, 123, eventFlags::shift, u""},
-                                           {down, 51, 0, u""},
-                                           {up, 51, 0, u""},
-                                           {down, 51, 0, u""},
-                                           {up, 51, 0, u""},
-                                           {down, 0, 0, u"ệt"},
-                                           {up, 0, 0, u"ệt"}}));
+    EXPECT_EQ(edits(), (std::vector<std::string>{"<Shift+Left>", "<BackSpace>", "<BackSpace>", "+ệt"}));
     EXPECT_EQ(shown(), "việt");
 }
 
@@ -120,7 +106,6 @@ TEST_F(FontAtCaret, aVniFontBeforeTheCaretGivesVniWindowsText) {
     desktop.type("vieetj");
     EXPECT_EQ(shown(), vni("việt"));
     EXPECT_NE(shown(), "Xin việt");
-    EXPECT_EQ(desktop.accessibility().messagingTimeout(desktop.accessibility().systemWideElement()), 0.05);
 }
 
 TEST_F(FontAtCaret, theOwnWindowAndBrowsersNeverReadFonts) {
@@ -134,7 +119,7 @@ TEST_F(FontAtCaret, theOwnWindowAndBrowsersNeverReadFonts) {
         desktop.type("vieetj ");
         EXPECT_EQ(application->field.text(), "Xin việt ");
     }
-    EXPECT_EQ(desktop.accessibility().requestCount(), 0);
+    EXPECT_EQ(desktop.focusedTextFont().requestCount(), 0);
 }
 
 TEST_F(FontAtCaret, aFixedEncodingForTheApplicationWins) {
@@ -143,7 +128,7 @@ TEST_F(FontAtCaret, aFixedEncodingForTheApplicationWins) {
     launch();
     desktop.type("vieetj");
     EXPECT_EQ(shown(), "Xin việt");
-    EXPECT_EQ(desktop.accessibility().requestCount(), 0);
+    EXPECT_EQ(desktop.focusedTextFont().requestCount(), 0);
 
     auto& pages = desktop.launch("com.apple.Pages", "Pages");
     desktop.activate(pages);
@@ -190,17 +175,16 @@ TEST_P(EngineReset, startsTheNextKeyAfresh) {
 INSTANTIATE_TEST_SUITE_P(
     Typing, EngineReset,
     testing::Values(
-        Interruption{"Command", [](SimulatedDesktop& d) { d.press(keyCodes::a, eventFlags::command, "a"); },
+        Interruption{"Super", [](SimulatedDesktop& d) { d.press('a', ChordModifiers::command, "a"); },
                      "viêtj"},
-        Interruption{"Control",
-                     [](SimulatedDesktop& d) { d.press(keyCodes::a, eventFlags::control, "\x01"); }, "viêtj"},
-        Interruption{"Option", [](SimulatedDesktop& d) { d.press(keyCodes::a, eventFlags::option, "å"); },
+        Interruption{"Control", [](SimulatedDesktop& d) { d.press('a', ChordModifiers::control, "a"); },
+                     "viêtj"},
+        Interruption{"Alt", [](SimulatedDesktop& d) { d.press(0xe5, ChordModifiers::option, "å"); },
                      "viêtåj"},
-        Interruption{"LeftClick", [](SimulatedDesktop& d) { d.click(EventType::leftMouseDown); }, "viêtj"},
-        Interruption{"RightClick", [](SimulatedDesktop& d) { d.click(EventType::rightMouseDown); }, "viêtj"},
-        Interruption{"OtherClick", [](SimulatedDesktop& d) { d.click(EventType::otherMouseDown); }, "viêtj"},
-        Interruption{"KeyWithoutText", [](SimulatedDesktop& d) { d.press(keyCodes::rightArrow, 0, ""); },
-                     "viêtj"},
+        Interruption{"LeftClick", [](SimulatedDesktop& d) { d.click(PointerButton::left); }, "viêtj"},
+        Interruption{"RightClick", [](SimulatedDesktop& d) { d.click(PointerButton::right); }, "viêtj"},
+        Interruption{"OtherClick", [](SimulatedDesktop& d) { d.click(PointerButton::other); }, "viêtj"},
+        Interruption{"KeyWithoutText", [](SimulatedDesktop& d) { d.press(keysyms::right, {}, ""); }, "viêtj"},
         Interruption{"ActivationOfAnotherApplication",
                      [](SimulatedDesktop& d) {
                          auto front = d.frontmost();
@@ -210,79 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "viêtj"},
         Interruption{"Nothing", [](SimulatedDesktop&) {}, "việt"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Typing, postedEventsCarryTheMarkerAndPassBackThroughTheTapUntouched) {
-    launch();
-    desktop.type("vieet");
-    desktop.keyboardEvents().clearPassages();
-    desktop.type("j");
-    int posted = 0;
-    for (const auto& passage : desktop.keyboardEvents().passages()) {
-        if (!passage.wasPosted)
-            continue;
-        ++posted;
-        EXPECT_EQ(passage.event.sourceUserData, KeyboardTap::ownEventMarker);
-        EXPECT_EQ(passage.result, passage.event);
-    }
-    EXPECT_GT(posted, 0);
-    EXPECT_EQ(shown(), "việt");
-}
-
-TEST_F(Typing, longTextGoesOutInPiecesOfTwentyUtf16Units) {
-    std::string expansion = "Cộng hoà xã hội chủ nghĩa Việt Nam 😀😀 ok!!!";
-    ASSERT_EQ(unicode::utf16Length(expansion), 45u);
-    preferences.setShortcuts({{Uuid::random(), "chxh", expansion}});
-    launch();
-    desktop.type("chxh");
-    postedKeyDowns();
-    desktop.type(" ");
-    std::vector<std::size_t> pieces;
-    std::u16string text;
-    for (const KeyboardEvent& event : postedKeyDowns())
-        if (!event.unicodeString.empty()) {
-            pieces.push_back(event.unicodeString.size());
-            text += event.unicodeString;
-        }
-    EXPECT_EQ(pieces, (std::vector<std::size_t>{20, 20, 5}));
-    EXPECT_EQ(unicode::fromUtf16(text), expansion);
-    EXPECT_EQ(shown(), expansion + " "); // the space itself passes
-}
-
-TEST_F(Typing, aPieceNeverEndsInsideASurrogatePair) {
-    std::string expansion = "abcdefghijklmnopqrs😀tuv";
-    preferences.setShortcuts({{Uuid::random(), "sp", expansion}});
-    launch();
-    desktop.type("sp");
-    postedKeyDowns();
-    desktop.type(" ");
-    std::vector<std::u16string> pieces;
-    for (const KeyboardEvent& event : postedKeyDowns())
-        if (!event.unicodeString.empty())
-            pieces.push_back(event.unicodeString);
-    EXPECT_EQ(pieces, (std::vector<std::u16string>{u"abcdefghijklmnopqrs", u"😀tuv"}));
-    EXPECT_EQ(shown(), expansion + " ");
-}
-
-TEST_F(Typing, eventsThatCannotBeCreatedAreSkippedAndTheRestStillPosted) {
-    launch();
-    desktop.type("vieet");
-    postedKeyDowns();
-    desktop.keyboardEvents().failEventCreations(1); // the first backspace's key-down
-    desktop.type("j");
-    auto posted = postedKeyDowns();
-    EXPECT_FALSE(posted.empty());
-    EXPECT_EQ(posted.back().unicodeString, u"ệt");
-}
-
-TEST_F(Typing, aTapSwitchedOffByTheSystemSwitchesItselfBackOn) {
-    launch();
-    desktop.keyboardEvents().disableTaps(EventType::tapDisabledByTimeout);
-    desktop.type("vieetj");
-    EXPECT_EQ(shown(), "việt");
-    desktop.keyboardEvents().disableTaps(EventType::tapDisabledByUserInput);
-    desktop.type(" ddi");
-    EXPECT_EQ(shown(), "việt đi");
-}
 
 } // namespace
 } // namespace brelin

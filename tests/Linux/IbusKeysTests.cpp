@@ -1,4 +1,4 @@
-// How keys that IBus hands the engine read as the events the keyboard tap understands.
+// How keys that IBus hands the engine read for the typing rules, and how keys the engine sends go back.
 #include "Brelin/Linux/IbusKeys.h"
 
 #include <gtest/gtest.h>
@@ -11,70 +11,52 @@ struct KeyCase {
     const char* name;
     std::uint32_t keyval;
     std::uint32_t state;
-    TranslatedKey::Kind kind;
-    std::uint16_t keyCode;
-    EventFlags flags;
-    std::u16string text;
+    ChordModifiers modifiers;
+    bool capsLock;
+    bool isRelease;
+    std::string text;
 };
-
-using Kind = TranslatedKey::Kind;
 
 class IbusKeyTranslation : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(IbusKeyTranslation, ReadsAsTheTapExpects) {
-    const KeyCase& key = GetParam();
-    TranslatedKey translated = IbusKeys::translate(key.keyval, key.state);
-    EXPECT_EQ(translated.kind, key.kind);
-    if (key.kind == Kind::passUntouched)
-        return;
-    EXPECT_EQ(translated.event.type,
-              key.kind == Kind::modifier ? EventType::flagsChanged : EventType::keyDown);
-    EXPECT_EQ(translated.event.keyCode, key.keyCode);
-    EXPECT_EQ(translated.event.flags, key.flags);
-    EXPECT_EQ(translated.event.unicodeString, key.text);
+TEST_P(IbusKeyTranslation, ReadsWithItsModifiersAndText) {
+    const KeyCase& c = GetParam();
+    KeyPress key = IbusKeys::translate(c.keyval, 30, c.state);
+    EXPECT_EQ(key, (KeyPress{c.keyval, 30, c.text, c.modifiers, c.capsLock, c.isRelease}));
+    // What the engine sends back carries the same state.
+    KeyPress back = IbusKeys::translate(c.keyval, 30, IbusKeys::state(key));
+    EXPECT_EQ(back, key);
 }
 
-constexpr std::uint16_t none = IbusKeys::noKeyCode;
+constexpr ChordModifiers none{};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, IbusKeyTranslation,
     ::testing::Values(
-        KeyCase{"Letter", IBUS_KEY_a, 0, Kind::keyDown, none, 0, u"a"},
-        KeyCase{"ShiftedLetter", IBUS_KEY_A, IBUS_SHIFT_MASK, Kind::keyDown, none, eventFlags::shift, u"A"},
-        KeyCase{"CapsLockLetter", IBUS_KEY_A, IBUS_LOCK_MASK, Kind::keyDown, none, eventFlags::capsLock,
-                u"A"},
-        KeyCase{"ControlLetter", IBUS_KEY_c, IBUS_CONTROL_MASK, Kind::keyDown, none, eventFlags::control,
-                u"c"},
-        KeyCase{"AltLetter", IBUS_KEY_x, IBUS_MOD1_MASK, Kind::keyDown, none, eventFlags::option, u"x"},
-        KeyCase{"SuperLetter", IBUS_KEY_x, IBUS_SUPER_MASK | IBUS_MOD4_MASK, Kind::keyDown, none,
-                eventFlags::command, u"x"},
-        KeyCase{"Digit", IBUS_KEY_6, 0, Kind::keyDown, none, 0, u"6"},
-        KeyCase{"Space", IBUS_KEY_space, 0, Kind::keyDown, keyCodes::space, 0, u" "},
-        KeyCase{"BackSpace", IBUS_KEY_BackSpace, 0, Kind::keyDown, keyCodes::deleteBackward, 0, u"\b"},
-        KeyCase{"Escape", IBUS_KEY_Escape, 0, Kind::keyDown, keyCodes::escape, 0, u"\x1b"},
-        KeyCase{"Return", IBUS_KEY_Return, 0, Kind::keyDown, keyCodes::returnKey, 0, u"\r"},
-        KeyCase{"LeftArrowTypesNothing", IBUS_KEY_Left, 0, Kind::keyDown, keyCodes::leftArrow, 0, u""},
-        KeyCase{"NonLatinKeysym", 0x1001EA1, 0, Kind::keyDown, none, 0, u"\u1EA1"},
-        KeyCase{"ScalarBeyondTheBasicPlane", 0x101F600, 0, Kind::keyDown, none, 0, u"\U0001F600"},
-        KeyCase{"ReleaseOfALetter", IBUS_KEY_a, IBUS_RELEASE_MASK, Kind::passUntouched, 0, 0, u""},
-        KeyCase{"ShiftPressed", IBUS_KEY_Shift_L, 0, Kind::modifier, 0, eventFlags::shift, u""},
-        KeyCase{"ShiftPressedWithControlHeld", IBUS_KEY_Shift_R, IBUS_CONTROL_MASK, Kind::modifier, 0,
-                eventFlags::control | eventFlags::shift, u""},
+        KeyCase{"Letter", IBUS_KEY_a, 0, none, false, false, "a"},
+        KeyCase{"ShiftedLetter", IBUS_KEY_A, IBUS_SHIFT_MASK, ChordModifiers::shift, false, false, "A"},
+        KeyCase{"CapsLockLetter", IBUS_KEY_A, IBUS_LOCK_MASK, none, true, false, "A"},
+        KeyCase{"ControlLetter", IBUS_KEY_c, IBUS_CONTROL_MASK, ChordModifiers::control, false, false, "c"},
+        KeyCase{"AltLetter", IBUS_KEY_x, IBUS_MOD1_MASK, ChordModifiers::option, false, false, "x"},
+        KeyCase{"SuperLetter", IBUS_KEY_x, IBUS_SUPER_MASK | IBUS_MOD4_MASK, ChordModifiers::command, false,
+                false, "x"},
+        KeyCase{"Space", IBUS_KEY_space, 0, none, false, false, " "},
+        KeyCase{"BackSpace", IBUS_KEY_BackSpace, 0, none, false, false, "\b"},
+        KeyCase{"Escape", IBUS_KEY_Escape, 0, none, false, false, "\x1b"},
+        KeyCase{"Return", IBUS_KEY_Return, 0, none, false, false, "\r"},
+        KeyCase{"LeftArrowTypesNothing", IBUS_KEY_Left, 0, none, false, false, ""},
+        KeyCase{"NonLatinKeysym", 0x1001EA1, 0, none, false, false, "\u1EA1"},
+        KeyCase{"ScalarBeyondTheBasicPlane", 0x101F600, 0, none, false, false, "\U0001F600"},
+        KeyCase{"ReleaseOfALetter", IBUS_KEY_a, IBUS_RELEASE_MASK, none, false, true, "a"},
         KeyCase{"ShiftReleasedWithControlHeld", IBUS_KEY_Shift_L,
-                IBUS_CONTROL_MASK | IBUS_SHIFT_MASK | IBUS_RELEASE_MASK, Kind::modifier, 0,
-                eventFlags::control, u""},
-        KeyCase{"ControlReleased", IBUS_KEY_Control_L, IBUS_CONTROL_MASK | IBUS_RELEASE_MASK, Kind::modifier,
-                0, 0, u""},
-        KeyCase{"AltPressed", IBUS_KEY_Alt_L, 0, Kind::modifier, 0, eventFlags::option, u""},
-        KeyCase{"SuperPressed", IBUS_KEY_Super_L, 0, Kind::modifier, 0, eventFlags::command, u""},
-        KeyCase{"CapsLockIsALockNotAChordKey", IBUS_KEY_Caps_Lock, 0, Kind::passUntouched, 0, 0, u""}),
+                IBUS_CONTROL_MASK | IBUS_SHIFT_MASK | IBUS_RELEASE_MASK,
+                ChordModifiers{ChordModifiers::control, ChordModifiers::shift}, false, true, ""}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-TEST(IbusKeys, ScalarsBecomeKeySymbolsThatTypeThem) {
-    for (char32_t scalar : {U'a', U'ệ', U'đ', U'\U0001F600'}) {
-        std::uint32_t keyval = IbusKeys::keyvalForScalar(scalar);
-        EXPECT_EQ(ibus_keyval_to_unicode(keyval), scalar);
-    }
+TEST(IbusKeys, keysTheEngineSendsItselfCarryTheCodeOfTheirPhysicalKey) {
+    EXPECT_EQ(IbusKeys::keycodeOf(IBUS_KEY_BackSpace), 14u);
+    EXPECT_EQ(IbusKeys::keycodeOf(IBUS_KEY_Left), 105u);
+    EXPECT_EQ(IbusKeys::keycodeOf(IBUS_KEY_a), 0u);
 }
 
 } // namespace

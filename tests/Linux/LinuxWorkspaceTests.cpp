@@ -1,5 +1,6 @@
 // How the application in front is named: desktop-file ids from what windows and IBus clients say.
 #include "Brelin/Core/KeyboardTap.h"
+#include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
 
 #include <cstdlib>
@@ -16,6 +17,17 @@ TEST(LinuxWorkspace, TheProgramOfAnIbusClientFollowsItsKind) {
     EXPECT_EQ(LinuxWorkspace::programOfClient("xim"), std::nullopt);
     EXPECT_EQ(LinuxWorkspace::programOfClient("gtk3-im:"), std::nullopt);
     EXPECT_EQ(LinuxWorkspace::programOfClient(""), std::nullopt);
+}
+
+TEST(IbusClientName, NamesTheToolkitAndTheProgram) {
+    EXPECT_EQ(IbusClientName::parse("gtk3-im:gedit"), (IbusClientName{ClientToolkit::gtk3, "gedit"}));
+    EXPECT_EQ(IbusClientName::parse("gtk4-im:org.gnome.TextEditor"),
+              (IbusClientName{ClientToolkit::gtk4, "org.gnome.TextEditor"}));
+    EXPECT_EQ(IbusClientName::parse("QIBusInputContext"), (IbusClientName{ClientToolkit::qt, ""}));
+    EXPECT_EQ(IbusClientName::parse("xim"), (IbusClientName{ClientToolkit::xim, ""}));
+    EXPECT_EQ(IbusClientName::parse("gnome-shell"), (IbusClientName{ClientToolkit::gnomeShell, ""}));
+    EXPECT_EQ(IbusClientName::parse("gtk-im:firefox"), (IbusClientName{ClientToolkit::unknown, "firefox"}));
+    EXPECT_EQ(IbusClientName::parse(""), (IbusClientName{}));
 }
 
 TEST(LinuxWorkspace, AGtkApplicationIdIsTheDesktopFileId) {

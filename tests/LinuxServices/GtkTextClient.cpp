@@ -4,12 +4,14 @@
 //   view START END   focus the text view and select characters START to END (the caret when equal)
 //   entry            focus the plain entry
 //   styled           focus the entry whose whole font is "VNI-Avo" (the widget's font, not a tag)
+//   empty            focus an empty entry in the font "VNI-Avo"
 //   button           focus the button
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -18,6 +20,7 @@ struct Widgets {
     GtkWidget* view;
     GtkWidget* entry;
     GtkWidget* styled;
+    GtkWidget* empty;
     GtkWidget* button;
 };
 
@@ -82,6 +85,8 @@ gboolean command(GIOChannel* channel, GIOCondition, gpointer data) {
         target = w->entry;
     } else if (std::strncmp(line, "styled", 6) == 0) {
         target = w->styled;
+    } else if (std::strncmp(line, "empty", 5) == 0) {
+        target = w->empty;
     } else if (std::strncmp(line, "button", 6) == 0) {
         target = w->button;
     }
@@ -121,12 +126,15 @@ int main(int argc, char** argv) {
     gtk_box_pack_start(GTK_BOX(box), w.entry, FALSE, FALSE, 0);
     w.styled = gtk_entry_new();
     gtk_entry_set_text(GTK_ENTRY(w.styled), "styled");
+    w.empty = gtk_entry_new();
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, "entry { font-family: \"VNI-Avo\"; }", -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(w.styled), GTK_STYLE_PROVIDER(css),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    for (GtkWidget* styled : {w.styled, w.empty})
+        gtk_style_context_add_provider(gtk_widget_get_style_context(styled), GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
     gtk_box_pack_start(GTK_BOX(box), w.styled, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), w.empty, FALSE, FALSE, 0);
     w.button = gtk_button_new_with_label("OK");
     gtk_box_pack_start(GTK_BOX(box), w.button, FALSE, FALSE, 0);
 

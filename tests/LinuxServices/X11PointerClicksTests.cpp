@@ -11,19 +11,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(X11PointerClicks, EachButtonPressIsAMouseDownAndWheelStepsAreNone) {
+TEST(X11PointerClicks, EachButtonPressIsHeardAndWheelStepsAreNot) {
     testing::PrivateDesktopSession session;
     ASSERT_EQ(session.failure(), "");
-    std::vector<EventType> heard;
-    X11PointerClicks clicks([&heard](EventType type) { heard.push_back(type); });
+    std::vector<PointerButton> heard;
+    X11PointerClicks clicks([&heard](PointerButton button) { heard.push_back(button); });
     ASSERT_TRUE(clicks.isAvailable());
 
     // Buttons 4 and 5 turn the wheel; the last left click shows the wheel was read and let go.
     ASSERT_EQ(std::system("xdotool click 1 click 3 click 2 click 4 click 5 click 8 click 1"), 0);
     testing::runMainLoopUntil([&] { return heard.size() >= 5; }, 3s);
-    EXPECT_EQ(heard,
-              (std::vector{EventType::leftMouseDown, EventType::rightMouseDown, EventType::otherMouseDown,
-                           EventType::otherMouseDown, EventType::leftMouseDown}));
+    EXPECT_EQ(heard, (std::vector{PointerButton::left, PointerButton::right, PointerButton::other,
+                                  PointerButton::other, PointerButton::left}));
 }
 
 } // namespace

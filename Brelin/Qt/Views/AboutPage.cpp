@@ -61,7 +61,7 @@ QWidget* centred(QWidget* widget) {
 } // namespace
 
 AboutPage::AboutPage(const ViewContext& context, QWidget* parent) : QWidget(parent) {
-    AboutSection about{AppInfo::from(context.platform.bundle.infoDictionary())};
+    AboutSection about{AppInfo::from(context.platform.bundle.facts())};
     QVBoxLayout* layout = pageLayout(this, 16);
 
     auto* heading = new QVBoxLayout;

@@ -10,7 +10,8 @@
 namespace brelin {
 
 EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
-    : QWidget(parent), settings_(context.delegate.settings()), workspace_(context.platform.workspace) {
+    : QWidget(parent), settings_(context.delegate.settings()),
+      installed_(context.platform.installedApplications) {
     QVBoxLayout* layout = pageLayout(this);
     auto* general = new SettingsCard;
     auto* encoding = boundSegments(
@@ -51,7 +52,7 @@ EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
 
 void EncodingPage::refreshApplications() {
     std::vector<EncodingSection::Application> applications =
-        EncodingSection::applications(settings_, workspace_);
+        EncodingSection::applications(settings_, installed_);
     if (applications == shown_ && (!rows_.empty() || applications.empty())) {
         listOrEmpty_->setCurrentIndex(applications.empty() ? 0 : 1);
         return;

@@ -24,7 +24,7 @@ private:
     void refreshApplications();
 
     SettingsModel& settings_;
-    Workspace& workspace_;
+    InstalledApplications& installed_;
     std::vector<EncodingSection::Application> shown_;
     std::vector<QWidget*> rows_;
     QStackedLayout* listOrEmpty_;

@@ -59,7 +59,7 @@ PermissionRowView::PermissionRowView(const ViewContext& context, QWidget* parent
     button_->setFont(ViewStyle::font(Theme::titleFont()));
     layout->addWidget(button_);
     connect(button_, &QPushButton::clicked, this,
-            [this] { row_.pressButton(context_.platform.accessibility, context_.platform.workspace); });
+            [this] { row_.pressButton(context_.platform.inputSources); });
     KeyboardService& keyboard = context_.delegate.keyboard();
     present(keyboard.isActive());
     keepWhileAlive(this, keyboard.observeIsActive([this](bool isActive) { present(isActive); }));

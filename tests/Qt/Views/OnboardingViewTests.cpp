@@ -19,15 +19,14 @@ protected:
     OnboardingView& onboarding() { return static_cast<OnboardingView&>(*view); }
 };
 
-TEST_F(OnboardingViewTest, askingForThePermissionThenTurningToTheReadyStepWhenItArrives) {
+TEST_F(OnboardingViewTest, askingToBeAnInputSourceThenTurningToTheReadyStepWhenItIsOne) {
     EXPECT_EQ(view->size(), QSize(460, 450));
     EXPECT_EQ(onboarding().step(), Onboarding::Step::permission);
     EXPECT_EQ(onboarding().defaultButton()->text(), "Cấp quyền");
     QTest::keyClick(view.get(), Qt::Key_Return);
-    EXPECT_EQ(desktop.accessibility().promptCount(), 1);
+    EXPECT_EQ(desktop.inputSources().addRequests(), 1);
 
-    desktop.grantAccessibility();
-    desktop.advance(std::chrono::milliseconds(1000));
+    desktop.addBrelinAsInputSource();
     settle();
     EXPECT_EQ(onboarding().step(), Onboarding::Step::ready);
     EXPECT_EQ(onboarding().stepView()->objectName(), "onboarding.ready");

@@ -27,13 +27,12 @@ class Screenshots : public ViewScenario, public testing::WithParamInterface<Appe
 protected:
     void SetUp() override {
         QApplication::setPalette(GetParam().palette());
-        desktop.bundle().setInfoDictionary({{"CFBundleName", "Brelin"},
-                                            {"CFBundleShortVersionString", "0.1"},
-                                            {"NSHumanReadableCopyright", "© 2026 Nhóm Brelin"}});
-        desktop.workspace().installApplication("org.gnome.TextEditor", "/usr/share/applications/te.desktop",
-                                               "Text Editor");
-        desktop.workspace().installApplication("libreoffice-writer", "/usr/share/applications/lw.desktop",
-                                               "LibreOffice Writer");
+        desktop.bundle().setFacts(
+            {"Brelin", "0.1", std::nullopt, std::nullopt, "© 2026 Nhóm Brelin", std::nullopt});
+        desktop.installedApplications().install("org.gnome.TextEditor", "/usr/share/applications/te.desktop",
+                                                "Text Editor");
+        desktop.installedApplications().install("libreoffice-writer", "/usr/share/applications/lw.desktop",
+                                                "LibreOffice Writer");
     }
     void fill() {
         SettingsModel& settings = app->settings();
@@ -103,7 +102,7 @@ TEST_P(Screenshots, bothOnboardingSteps) {
     open(AppDelegate::onboardingContent);
     QSize size(OnboardingView::contentWidth, OnboardingView::contentHeight);
     save("onboarding-permission", size);
-    desktop.grantAccessibility();
+    desktop.addBrelinAsInputSource();
     desktop.advance(std::chrono::milliseconds(1000));
     save("onboarding-ready", size);
 }

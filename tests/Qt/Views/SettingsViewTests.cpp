@@ -144,8 +144,8 @@ TEST_F(SettingsViewTest, thePermissionRowAndTheLoginSwitchShowWhatTheSystemAccep
     auto& page = openTab<SystemPage>("system");
     EXPECT_EQ(button(view.get(), "Cài đặt quyền…") != nullptr, true);
     QTest::mouseClick(button(view.get(), "Cài đặt quyền…"), Qt::LeftButton);
-    EXPECT_EQ(desktop.workspace().openedURLs().size(), 1u);
-    EXPECT_EQ(desktop.accessibility().promptCount(), 0);
+    EXPECT_EQ(desktop.inputSources().settingsOpened(), 1);
+    EXPECT_EQ(desktop.inputSources().addRequests(), 0);
 
     QTest::mouseClick(page.opensAtLoginSwitch(), Qt::LeftButton);
     EXPECT_TRUE(page.opensAtLoginSwitch()->isChecked());
@@ -157,8 +157,8 @@ TEST_F(SettingsViewTest, thePermissionRowAndTheLoginSwitchShowWhatTheSystemAccep
 }
 
 TEST_F(SettingsViewTest, choosingAutomaticForAnApplicationRemovesItsRow) {
-    desktop.workspace().installApplication("org.gnome.TextEditor", "/usr/share/applications/te.desktop",
-                                           "Text Editor");
+    desktop.installedApplications().install("org.gnome.TextEditor", "/usr/share/applications/te.desktop",
+                                            "Text Editor");
     settings().setEncodingChoice(EncodingChoice::vniWindows, "org.gnome.TextEditor");
     settings().setEncodingChoice(EncodingChoice::unicode, "org.example.Atom");
     auto& page = openTab<EncodingPage>("encoding");

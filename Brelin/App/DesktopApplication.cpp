@@ -1,0 +1,118 @@
+#include "Brelin/App/DesktopApplication.h"
+
+#include "Brelin/Core/ApplicationEntry.h"
+#include "Brelin/Linux/AtSpiFocus.h"
+#include "Brelin/Linux/AtSpiFocusedTextFont.h"
+#include "Brelin/Linux/AutostartLoginItem.h"
+#include "Brelin/Linux/IbusConnection.h"
+#include "Brelin/Linux/IbusInputMethod.h"
+#include "Brelin/Linux/IbusStatusMenu.h"
+#include "Brelin/Linux/LinuxInputSources.h"
+#include "Brelin/Linux/LinuxInstalledApplications.h"
+#include "Brelin/Linux/LinuxWorkspace.h"
+#include "Brelin/Qt/QtBundle.h"
+#include "Brelin/Qt/QtDialogs.h"
+#include "Brelin/Qt/QtMainQueue.h"
+#include "Brelin/Qt/QtNoticePanel.h"
+#include "Brelin/Qt/QtPasteboard.h"
+#include "Brelin/Qt/QtStatusBar.h"
+#include "Brelin/Qt/QtWindows.h"
+#include "Brelin/Qt/SettingsFileWatcher.h"
+#include "Brelin/Qt/SingleInstance.h"
+#include "Brelin/Qt/Views/ContentViews.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <cstdlib>
+
+namespace brelin {
+
+namespace {
+
+constexpr int exitSuccess = 0;
+
+// The status item: a tray icon where the desktop has a tray, else the mode and the menu as the
+// properties of the focused engine (GNOME shows them in its input-source menu). The choice is made
+// once, at start.
+std::unique_ptr<StatusBar> makeStatusBar(MainQueue& mainQueue, IbusInputMethod& inputMethod) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return std::make_unique<QtStatusBar>();
+    return std::make_unique<IbusStatusMenu>(
+        mainQueue, [&inputMethod] { return IbusStatusMenu::panelOf(inputMethod.focusedEngine()); });
+}
+
+} // namespace
+
+int runDesktopApplication(bool startedByIbus) {
+    // This process is an IBus client of its own engine for its own windows: a client that waited
+    // for the daemon's answer to each key would wait for this very process and hang.
+    unsetenv("IBUS_ENABLE_SYNC_MODE");
+    static int argc = 1;
+    static char name[] = "brelin";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Brelin");
+    QApplication::setDesktopFileName("brelin");
+    if (SingleInstance::askRunningInstanceToReopen())
+        return exitSuccess;
+
+    auto queue = std::make_shared<QtMainQueue>();
+    installMainQueue(queue);
+    Preferences& preferences = Preferences::shared();
+
+    // Typing.
+    IbusConnection ibus(startedByIbus);
+    IbusInputMethod inputMethod;
+    LinuxInputSources inputSources(*queue, ibus);
+    AtSpiFocus accessibleFocus;
+    AtSpiFocusedTextFont focusedTextFont(accessibleFocus);
+    LinuxWorkspace workspace(*queue, [] { return QGuiApplication::focusWindow() != nullptr; });
+
+    // The shell around it.
+    QtBundle bundle;
+    std::unique_ptr<StatusBar> statusBar = makeStatusBar(*queue, inputMethod);
+    auto* engineMenu = dynamic_cast<IbusStatusMenu*>(statusBar.get());
+    inputMethod.onFocusedClient = [&workspace, engineMenu](const std::string& client) {
+        workspace.focusedClientChanged(client);
+        // After the workspace, so that the menu names the application that now has the focus.
+        if (engineMenu != nullptr)
+            engineMenu->focusChanged();
+    };
+    inputMethod.onPropertyActivated = [engineMenu](IBusEngine*, const std::string& name) {
+        if (engineMenu != nullptr)
+            engineMenu->activate(name);
+    };
+    QtPasteboard pasteboard;
+    QtSystemAlert systemAlert;
+    QtDialogs dialogs;
+    AutostartLoginItem loginItem = AutostartLoginItem::forRunningProgram();
+    QtWindows windows;
+    QtNoticePanel noticePanel;
+    LinuxInstalledApplications installedApplications;
+    Platform platform(TypingServices{*queue, inputMethod, focusedTextFont, workspace, inputSources},
+                      ShellServices{bundle, *statusBar, noticePanel, windows, dialogs, systemAlert,
+                                    pasteboard, loginItem, installedApplications});
+
+    SettingsFileWatcher settingsWatcher(preferences.defaults());
+    // Check marks follow every setting, not only those that change the mode's image or tool tip.
+    DefaultsDatabase::Observation menuObservation;
+    if (engineMenu != nullptr)
+        menuObservation = preferences.observeChanges([engineMenu] { engineMenu->menuMayHaveChanged(); });
+    std::shared_ptr<AppDelegate> delegate =
+        startApplication(preferences, platform, [&](AppDelegate& started) {
+            windows.setContentViewFactory([&started, platform](const WindowSpec& spec, QWidget* parent) {
+                return createContentView(spec, ViewContext{started, platform}, parent);
+            });
+        });
+    SingleInstance instance([&delegate] {
+        bool visible = false;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            visible = visible || (widget->isVisible() && widget->isWindow());
+        delegate->applicationShouldHandleReopen(visible);
+    });
+    int status = application.exec();
+    installMainQueue(nullptr);
+    return status;
+}
+
+} // namespace brelin

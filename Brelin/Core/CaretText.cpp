@@ -1,0 +1,62 @@
+#include "Brelin/Core/CaretText.h"
+
+#include "BrelinEngine/Unicode.h"
+
+#include <algorithm>
+
+namespace brelin {
+
+namespace {
+
+// The byte offset of position `position` counted in `offsets`; none outside the text or inside a
+// character.
+std::optional<std::size_t> byteOffset(std::string_view text, unsigned position, TextOffsets offsets) {
+    if (offsets == TextOffsets::bytes) {
+        if (position > text.size())
+            return std::nullopt;
+        bool insideCharacter =
+            position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80;
+        return insideCharacter ? std::nullopt : std::optional<std::size_t>(position);
+    }
+    std::size_t at = 0;
+    for (unsigned counted = 0; counted < position; ++counted) {
+        if (at >= text.size())
+            return std::nullopt;
+        unicode::nextScalar(text, at);
+    }
+    return at;
+}
+
+bool isHiddenTextBullet(char32_t scalar) {
+    return scalar == U'\u2022' || scalar == U'\u25CF' || scalar == U'\u2217';
+}
+
+} // namespace
+
+std::optional<CaretText> CaretText::from(const SurroundingText& report, TextOffsets offsets) {
+    std::optional<std::size_t> cursor = byteOffset(report.text, report.cursor, offsets);
+    std::optional<std::size_t> anchor = byteOffset(report.text, report.anchor, offsets);
+    if (!cursor || !anchor)
+        return std::nullopt;
+    return CaretText{report.text.substr(0, *cursor), report.text.substr(*cursor), *cursor != *anchor};
+}
+
+bool CaretText::lostCharacterBeforeCaret(const CaretText& later) const {
+    if (hasSelection || later.hasSelection || before.empty())
+        return false;
+    return unicode::dropLastGrapheme(before) == later.before && after == later.after;
+}
+
+TextOffsets offsetsOf(ClientToolkit toolkit, const SurroundingText& report) {
+    if (toolkit == ClientToolkit::gnomeShell)
+        return TextOffsets::bytes;
+    std::size_t characters = unicode::scalars(report.text).size();
+    return std::max(report.cursor, report.anchor) > characters ? TextOffsets::bytes : TextOffsets::characters;
+}
+
+bool showsOnlyHiddenText(const SurroundingText& report) {
+    std::u32string scalars = unicode::scalars(report.text);
+    return !scalars.empty() && std::ranges::all_of(scalars, isHiddenTextBullet);
+}
+
+} // namespace brelin

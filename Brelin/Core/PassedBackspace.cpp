@@ -1,0 +1,17 @@
+#include "Brelin/Core/PassedBackspace.h"
+
+namespace brelin {
+
+bool PassedBackspace::resetEndsWord(const InputContext& context) {
+    if (context_ != &context || hadReset_)
+        return true;
+    hadReset_ = true;
+    return false;
+}
+
+// Also catches a caret moved without a reset after the BackSpace, as Qt fields do on a click.
+bool PassedBackspace::keepsWord(const InputContext& context, const std::optional<CaretText>& now) const {
+    return context_ == &context && now && before_.lostCharacterBeforeCaret(*now);
+}
+
+} // namespace brelin

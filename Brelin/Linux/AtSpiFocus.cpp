@@ -1,0 +1,163 @@
+#include "Brelin/Linux/AtSpiFocus.h"
+
+#include "Brelin/Linux/AccessibilityBus.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace brelin {
+
+namespace {
+
+constexpr std::string_view focusEvent = "object:state-changed:focused";
+// AT-SPI's own default for a method call: the time a focus event may take to be followed.
+constexpr std::chrono::milliseconds followingTime{800};
+
+// AT-SPI gives an empty set when the application does not answer.
+bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
+    AtSpiRef<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+template <typename T> AtSpiRef<T> owned(std::optional<T*> object) {
+    return AtSpiRef<T>(object ? *object : nullptr);
+}
+
+// The focused accessible in the active window of an application other than this one, found by the
+// applications themselves (one request per active window).
+AtSpiRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
+    AtSpiRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return {};
+    GArray* focused = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
+    AtspiStateType state = ATSPI_STATE_FOCUSED;
+    g_array_append_val(focused, state);
+    AtSpiRef<AtspiStateSet> states(atspi_state_set_new(focused));
+    g_array_free(focused, TRUE);
+    AtSpiRef<AtspiMatchRule> rule(atspi_match_rule_new(
+        states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    auto count = [&](AtspiAccessible* parent) {
+        return budget([&](GError** error) { return atspi_accessible_get_child_count(parent, error); })
+            .value_or(0);
+    };
+    auto child = [&](AtspiAccessible* parent, gint index) {
+        return owned(budget(
+            [&](GError** error) { return atspi_accessible_get_child_at_index(parent, index, error); }));
+    };
+    for (gint a = 0, applications = count(desktop.get()); a < applications; ++a) {
+        AtSpiRef<AtspiAccessible> application = child(desktop.get(), a);
+        if (!application)
+            continue;
+        auto process =
+            budget([&](GError** error) { return atspi_accessible_get_process_id(application.get(), error); });
+        if (!process || static_cast<pid_t>(*process) == ::getpid())
+            continue;
+        for (gint w = 0, windows = count(application.get()); w < windows; ++w) {
+            AtSpiRef<AtspiAccessible> window = child(application.get(), w);
+            if (!window ||
+                !budget([&](GError**) { return hasState(window.get(), ATSPI_STATE_ACTIVE); }).value_or(false))
+                continue;
+            AtSpiRef<AtspiCollection> collection(atspi_accessible_get_collection_iface(window.get()));
+            if (!collection)
+                continue;
+            auto matches = budget([&](GError** error) {
+                return atspi_collection_get_matches(collection.get(), rule.get(),
+                                                    ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error);
+            });
+            if (!matches || *matches == nullptr)
+                continue;
+            AtSpiRef<AtspiAccessible> found;
+            for (guint i = 0; i < (*matches)->len; ++i) {
+                auto* match = g_array_index(*matches, AtspiAccessible*, i);
+                if (!found)
+                    found = retained(match);
+                g_object_unref(match);
+            }
+            g_array_free(*matches, TRUE);
+            if (found)
+                return found;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+AtSpiFocus::AtSpiFocus() {
+    // AT-SPI ends the process when it finds no bus, so it is started only once a bus answered.
+    if (!atspi_is_initialized()) {
+        std::optional<std::string> bus = AccessibilityBus::address();
+        if (!bus || !AccessibilityBus::accepts(*bus) || atspi_init() > 1)
+            return;
+    }
+    listener_ = atspi_event_listener_new(&AtSpiFocus::focusChanged, this, nullptr);
+    GError* error = nullptr;
+    if (!atspi_event_listener_register(listener_, focusEvent.data(), &error)) {
+        if (error != nullptr)
+            g_error_free(error);
+        g_object_unref(listener_);
+        listener_ = nullptr;
+    }
+}
+
+AtSpiFocus::~AtSpiFocus() {
+    if (listener_ != nullptr) {
+        atspi_event_listener_deregister(listener_, focusEvent.data(), nullptr);
+        g_object_unref(listener_);
+    }
+}
+
+void AtSpiFocus::focusChanged(AtspiEvent* event, void* self) {
+    static_cast<AtSpiFocus*>(self)->follow(event);
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+void AtSpiFocus::follow(AtspiEvent* event) {
+    if (event->source == nullptr)
+        return;
+    focusSearched_ = true;
+    if (event->detail1 == 0) {
+        if (event->source == focused_.get()) {
+            ++focusGeneration_;
+            focused_.reset();
+        }
+        return;
+    }
+    // This process's own windows cannot answer while it waits for them: they count as no focus.
+    // The process identifier comes from the bus, not from the application. While waiting for it, a
+    // later focus event may be handled; it wins.
+    std::uint64_t generation = ++focusGeneration_;
+    AtSpiBudget budget(followingTime);
+    auto process =
+        budget([&](GError** error) { return atspi_accessible_get_process_id(event->source, error); });
+    if (generation != focusGeneration_)
+        return;
+    focused_.reset();
+    if (process && static_cast<pid_t>(*process) != ::getpid())
+        focused_ = retained(event->source);
+}
+
+AtSpiRef<AtspiAccessible> AtSpiFocus::focused(AtSpiBudget& budget) {
+    if (!isConnected())
+        return {};
+    // Until a focus event comes, the focus that was there before this process looked is searched for,
+    // once: an application without accessibility in front would cost the search at every request.
+    if (!focused_ && !focusSearched_) {
+        focusSearched_ = true;
+        AtSpiRef<AtspiAccessible> found = searchFocused(budget);
+        // A focus event handled during the search is newer than what the search found.
+        if (!focused_)
+            focused_ = std::move(found);
+    }
+    // Held across the request: a focus event handled while waiting for the answer may replace it.
+    AtSpiRef<AtspiAccessible> focused = retained(focused_.get());
+    if (!focused ||
+        !budget([&](GError**) { return hasState(focused.get(), ATSPI_STATE_FOCUSED); }).value_or(false))
+        return {};
+    return focused;
+}
+
+} // namespace brelin

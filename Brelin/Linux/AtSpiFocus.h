@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Brelin/Linux/AtSpiBudget.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace brelin {
+
+// The accessible that holds the keyboard focus in another application, followed through the focus
+// events of the desktop's accessibility bus (AT-SPI has no "focused element" query). Focus events are
+// delivered on the main loop.
+class AtSpiFocus {
+public:
+    // Connects to the accessibility bus and starts following the focus; without a bus nothing is
+    // ever focused.
+    AtSpiFocus();
+    ~AtSpiFocus();
+    AtSpiFocus(const AtSpiFocus&) = delete;
+    AtSpiFocus& operator=(const AtSpiFocus&) = delete;
+
+    // Whether the accessibility bus was reached.
+    bool isConnected() const { return listener_ != nullptr; }
+
+    // The focused accessible, if it still says it has the focus. Before any focus event came, the
+    // focus that was there before this process looked is searched for, once.
+    AtSpiRef<AtspiAccessible> focused(AtSpiBudget& budget);
+    // The accessible the focus events last named, without asking it anything.
+    AtspiAccessible* lastFocused() const { return focused_.get(); }
+
+private:
+    static void focusChanged(AtspiEvent* event, void* self);
+    void follow(AtspiEvent* event);
+
+    AtspiEventListener* listener_ = nullptr;
+    // The accessible that holds the keyboard focus, unless it belongs to this process.
+    AtSpiRef<AtspiAccessible> focused_;
+    // Counts focus changes, so that an older event finished late does not undo a newer one.
+    std::uint64_t focusGeneration_ = 0;
+    bool focusSearched_ = false;
+};
+
+} // namespace brelin

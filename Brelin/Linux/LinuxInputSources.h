@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Brelin/Linux/IbusConnection.h"
+#include "Brelin/Platform/InputSources.h"
+#include "BrelinShared/MainQueue.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brelin {
+
+// The input sources the user chose, where the desktop keeps them: GNOME's input sources in a GNOME
+// session, IBus's preloaded engines elsewhere; Brelin is current when IBus's global engine is it.
+// Changes are announced as GSettings and IBus signal them.
+class LinuxInputSources final : public InputSources {
+public:
+    LinuxInputSources(MainQueue& mainQueue, IbusConnection& ibus);
+    ~LinuxInputSources() override;
+    LinuxInputSources(const LinuxInputSources&) = delete;
+    LinuxInputSources& operator=(const LinuxInputSources&) = delete;
+
+    InputSourceState state() override;
+    Subscription observe(std::function<void()> handler) override;
+    void addBrelin() override;
+    void openSettings() override;
+
+    // `brelin` is one of them.
+    bool includesBrelin() const;
+    // Adds `brelin` at the end; false when the desktop keeps no list this process can write.
+    bool listBrelin();
+
+    // What the GNOME list holds for an IBus engine.
+    static bool gnomeSourcesInclude(const std::vector<std::pair<std::string, std::string>>& sources,
+                                    const std::string& engine);
+    static bool isGnomeSession();
+
+private:
+    struct Settings;
+    void changed();
+
+    MainQueue& mainQueue_;
+    IbusConnection& ibus_;
+    Settings* settings_;
+    std::map<std::uint64_t, std::function<void()>> observers_;
+    std::uint64_t nextObserver_ = 0;
+    bool isChangePosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace brelin

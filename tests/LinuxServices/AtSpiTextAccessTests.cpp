@@ -1,6 +1,8 @@
 #include "Brelin/Core/FocusedTextFont.h"
 #include "Brelin/Linux/AtSpiTextAccess.h"
-#include "tests/LinuxServices/PrivateDesktopSession.h"
+#include "tests/Support/LineProcess.h"
+#include "tests/Support/MainLoop.h"
+#include "tests/Support/PrivateDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,9 @@ namespace brelin {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PrivateDesktopSession;
+using testing::DesktopOptions;
+using testing::EnteredDesktop;
+using testing::LineProcess;
 
 // Forwards the text queries as the desktop backend does; trust is not the object of these tests.
 class AtSpiAccessibility final : public Accessibility {
@@ -50,13 +54,17 @@ public:
 class AtSpiTextAccessTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        session_ = new PrivateDesktopSession;
-        if (!session_->failure().empty())
+        try {
+            session_ = new EnteredDesktop(
+                {.framework = DesktopOptions::InputFramework::none, .accessibility = true});
+        } catch (const std::exception& error) {
+            failure_ = error.what();
             return;
+        }
         accessibility_ = new AtSpiAccessibility;
         // The client's own leaks are GTK's, not ours.
-        client_ = new PrivateDesktopSession::Program({BRELIN_GTK_TEXT_CLIENT},
-                                                     {{"ASAN_OPTIONS", "detect_leaks=0"}});
+        client_ = new LineProcess({BRELIN_GTK_TEXT_CLIENT},
+                                  session_->desktop.environment().with({{"ASAN_OPTIONS", "detect_leaks=0"}}));
         clientReady_ = client_->readLine(10s) == "ready";
     }
     static void TearDownTestSuite() {
@@ -65,7 +73,7 @@ protected:
         delete session_;
     }
     void SetUp() override {
-        ASSERT_EQ(session_->failure(), "");
+        ASSERT_EQ(failure_, "");
         ASSERT_TRUE(accessibility_->access.isConnected()) << "no accessibility bus";
         ASSERT_TRUE(clientReady_) << "the GTK client did not start";
     }
@@ -108,9 +116,10 @@ protected:
         return std::get<AccessibilityElement>(*value);
     }
 
-    static inline PrivateDesktopSession* session_ = nullptr;
+    static inline EnteredDesktop* session_ = nullptr;
+    static inline std::string failure_;
     static inline AtSpiAccessibility* accessibility_ = nullptr;
-    static inline PrivateDesktopSession::Program* client_ = nullptr;
+    static inline LineProcess* client_ = nullptr;
     static inline bool clientReady_ = false;
     static inline std::string focusedWidget_;
 };

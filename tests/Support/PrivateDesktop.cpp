@@ -343,15 +343,16 @@ Keyboard& PrivateDesktop::keyboard() {
 
 bool PrivateDesktop::selectInputMethod(const std::string& name, std::chrono::milliseconds timeout) {
     if (shell_) {
-        // As a user switches: Super+Space until the source is the current one.
+        // As a user switches: Super+Space until the source is the current one; the shell switches
+        // a moment after the keys, so each press is given that moment.
         return waitUntil(
             [&] {
-                if (currentInputMethod() == name)
+                if (waitUntil([&] { return currentInputMethod() == name; }, 1s, 100ms))
                     return true;
                 keyboard().key("super+space");
                 return false;
             },
-            timeout, 300ms);
+            timeout, 0ms);
     }
     if (options_.framework == DesktopOptions::InputFramework::fcitx5)
         return waitUntil(

@@ -150,8 +150,9 @@ TEST_F(GnomeSmoke, TextEditorAndAPasswordDialog) {
 TEST(ClientSmoke, Fcitx5WithItsUsKeyboardInGtkQtAndXim) {
     PrivateDesktop desktop({.framework = InputFramework::fcitx5});
     reportStart("fcitx5 on Xvfb", desktop);
-    ASSERT_TRUE(desktop.selectInputMethod("keyboard-us"));
+    // fcitx5 switches the input method of the focused client: there must be one first.
     TestEntry gtk(desktop, BRELIN_CLIENT_GTK3, "x11");
+    ASSERT_TRUE(desktop.selectInputMethod("keyboard-us"));
     expectTypedTwice(desktop, gtk);
     Xterm xterm(desktop);
     expectTypedTwice(desktop, xterm);

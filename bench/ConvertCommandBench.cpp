@@ -6,6 +6,7 @@
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 #include "tests/BrelinEngine/SampleText.h"
+#include "tests/Support/Process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -91,25 +90,17 @@ const fs::path& vniRtf() {
 
 // Runs brelin with the arguments, its output thrown away; the wall time and peak resident size.
 void runBrelin(benchmark::State& state, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(BRELIN_BINARY)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments{BRELIN_BINARY};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    brelin::testing::Environment environment = brelin::testing::Environment::current();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        pid_t child = fork();
-        if (child == 0) {
-            execv(BRELIN_BINARY, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        brelin::testing::ProcessExit exit = brelin::testing::Process(arguments, environment).wait();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (exit.status != 0)
             state.SkipWithError("brelin failed");
-        state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peakMB"] = static_cast<double>(exit.peakKilobytes) / 1024.0;
     }
 }
 

@@ -15,20 +15,18 @@
 #include "BrelinEngine/VietnameseWordList.h"
 #include "BrelinShared/BrelinIdentity.h"
 #include "BrelinShared/Preferences.h"
+#include "tests/Support/Process.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -223,30 +221,20 @@ void BM_WordListChecks(benchmark::State& state) {
 
 // Runs the program on the store and gives its wall time; standard input from `input` when given.
 double run(const Store& store, std::vector<std::string> arguments, const std::string& input = "") {
-    std::vector<std::string> environment{"XDG_CONFIG_HOME=" + store.configHome.string(), "HOME=/nonexistent",
-                                         "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    brelin::testing::Environment environment;
+    environment.set("XDG_CONFIG_HOME", store.configHome.string());
+    environment.set("HOME", "/nonexistent");
+    environment.set("PATH", "/usr/bin:/bin");
+    environment.set("LANG", "C.UTF-8");
     // BRELIN in the environment names another build of the program to measure.
     const char* binary = std::getenv("BRELIN") ? std::getenv("BRELIN") : BRELIN_BINARY;
     arguments.insert(arguments.begin(), binary);
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     auto start = Clock::now();
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, binary, &actions, nullptr, argv.data(), envp.data()) == 0)
-        waitpid(child, &status, 0);
+    brelin::testing::ProcessExit exit =
+        brelin::testing::Process(arguments, environment, {.input = input.empty() ? "/dev/null" : input})
+            .wait();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return exit.status == 0 ? seconds : -1;
 }
 
 bool timedRun(benchmark::State& state, const Store& store, std::vector<std::string> arguments,

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using brelin::testing::runBrelin;
@@ -345,23 +345,18 @@ TEST_F(ConvertCommand, InterruptLeavesNoTemporaryFile) {
     std::string output = (folder / "out.txt").string();
     for (int signal : {SIGINT, SIGTERM}) {
         int input[2];
-        ASSERT_EQ(pipe(input), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            dup2(input[0], STDIN_FILENO);
-            close(input[1]);
-            execl(BRELIN_BINARY, BRELIN_BINARY, "convert", "--from", "viqr", "-o", output.c_str(), nullptr);
-            _exit(127);
-        }
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        brelin::testing::Process convert({BRELIN_BINARY, "convert", "--from", "viqr", "-o", output},
+                                         brelin::testing::Environment::current(),
+                                         {.descriptors = {{STDIN_FILENO, input[0]}}});
         close(input[0]);
         std::string part(1 << 16, 'a');
         ASSERT_EQ(write(input[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
         usleep(300'000);
-        kill(child, signal);
-        int status = 0;
-        waitpid(child, &status, 0);
+        convert.signal(signal);
+        brelin::testing::ProcessExit exit = convert.wait();
         close(input[1]);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(exit.signal, signal);
         EXPECT_EQ(entries(), 0u) << "after signal " << signal;
     }
 }

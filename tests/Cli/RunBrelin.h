@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/Support/Process.h"
+#include "tests/Support/ScratchFolder.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,11 +10,7 @@
 
 namespace brelin::testing {
 
-struct RunResult {
-    int status = -1; // the exit status, or -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
+using RunResult = ProcessResult;
 
 // Runs the built brelin program with the arguments, feeding `input` on standard input, with the
 // extra environment variables set; waits for it and collects both output streams. Unless the caller
@@ -19,18 +18,5 @@ struct RunResult {
 // no test reads or writes the user's settings.
 RunResult runBrelin(const std::vector<std::string>& args, std::string_view input = {},
                     const std::vector<std::pair<std::string, std::string>>& environment = {});
-
-// A fresh empty folder for one run's settings; removed with everything in it when it goes away.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 } // namespace brelin::testing

@@ -6,6 +6,7 @@
 #include "BrelinShared/DefaultsDatabase.h"
 #include "BrelinShared/JsonList.h"
 #include "BrelinShared/SettingsBackup.h"
+#include "tests/Support/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -72,21 +73,11 @@ PropertyList::Dictionary backupSettings(bool first) {
     return settings;
 }
 
-pid_t spawnBrelin(const std::vector<std::string>& args, const std::filesystem::path& config) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(BRELIN_BINARY)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(BRELIN_BINARY, argv.data());
-        ::_exit(127);
-    }
-    return child;
+testing::Process startBrelin(const std::vector<std::string>& args, const std::filesystem::path& config) {
+    std::vector<std::string> arguments{BRELIN_BINARY};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    return testing::Process(arguments,
+                            testing::Environment::current().with({{"XDG_CONFIG_HOME", config.string()}}));
 }
 
 void killAndWait(pid_t child) {
@@ -107,10 +98,8 @@ TEST(SettingsStress, KilledRestoresAndImportsBesideAWriterLeaveAWholeFile) {
             .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     }
     std::ofstream(config / "shortcuts.txt") << "vn\tViệt Nam\nhn\tHà Nội\n";
-    pid_t first = spawnBrelin({"settings", "restore", (config / "backup-0.plist").string()}, config);
-    int status = 0;
-    ::waitpid(first, &status, 0);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(
+        startBrelin({"settings", "restore", (config / "backup-0.plist").string()}, config).wait().status, 0);
 
     std::mt19937 random(20261216);
     int torn = 0, halfApplied = 0, restores = 0;
@@ -129,9 +118,10 @@ TEST(SettingsStress, KilledRestoresAndImportsBesideAWriterLeaveAWholeFile) {
                                                      .string()}
                       : std::vector<std::string>{"settings", "import-shortcuts",
                                                  (config / "shortcuts.txt").string()};
-        pid_t command = spawnBrelin(args, config);
+        testing::Process command = startBrelin(args, config);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 60'000));
-        killAndWait(command);
+        command.signal(SIGKILL);
+        command.wait();
         killAndWait(writer);
 
         auto list = PropertyList::read(contents(file));

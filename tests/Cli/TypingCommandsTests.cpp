@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -105,20 +105,19 @@ void drain(int fd, std::string& into, int milliseconds) {
 }
 
 PadRun typeInPad(const std::vector<std::string>& chunks) {
-    brelin::testing::ScratchFolder settings;
+    brelin::testing::ScratchFolder settings("brelin-cli");
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0)
         return {};
-    int master = -1;
-    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
-        close(out[0]);
-        close(out[1]);
-        execl(BRELIN_BINARY, BRELIN_BINARY, "type", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    int master = -1, slave = -1;
+    char terminal[256];
+    if (openpty(&master, &slave, terminal, nullptr, nullptr) != 0)
+        return {};
+    close(slave);
+    brelin::testing::Environment environment = brelin::testing::Environment::current();
+    environment.set("XDG_CONFIG_HOME", settings.path().string());
+    brelin::testing::Process pad({BRELIN_BINARY, "type"}, environment,
+                                 {.terminal = terminal, .descriptors = {{STDOUT_FILENO, out[1]}}});
     close(out[1]);
     std::string screen;
     for (int i = 0; i < 100 && screen.find("Ctrl-D") == std::string::npos; ++i)
@@ -129,12 +128,11 @@ PadRun typeInPad(const std::vector<std::string>& chunks) {
     }
     PadRun run;
     drain(out[0], run.out, 2000);
-    int status = 0;
-    waitpid(child, &status, 0);
+    brelin::testing::ProcessExit exit = pad.wait();
     drain(out[0], run.out, 100);
     close(out[0]);
     close(master);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = exit.status;
     return run;
 }
 
@@ -157,8 +155,8 @@ TEST(TypePad, TogglesToEnglishAndAborts) {
 }
 
 TEST(TypingCommands, StartFromTheStoredSettingsAndOptionsOverrideThem) {
-    brelin::testing::ScratchFolder folder;
-    std::vector<std::pair<std::string, std::string>> env{{"XDG_CONFIG_HOME", folder.path()}};
+    brelin::testing::ScratchFolder folder("brelin-cli");
+    std::vector<std::pair<std::string, std::string>> env{{"XDG_CONFIG_HOME", folder.path().string()}};
     ASSERT_EQ(runBrelin({"settings", "set", "inputMethod", "vni"}, {}, env).status, 0);
     ASSERT_EQ(runBrelin({"settings", "set", "restoresKeysOnEscape", "false"}, {}, env).status, 0);
     EXPECT_EQ(runBrelin({"transliterate", "Vie65t"}, {}, env).out, "Việt\n");

@@ -13,7 +13,7 @@ using ::testing::HasSubstr;
 TEST(DesktopStatusMenu, OffersTheMenuAsEnginePropertiesAndSwitchesToEnglishFromThere) {
     DesktopWorld world;
     world.startBrelin();
-    DesktopWorld::Result shown = world.run({BRELIN_CLIENT_PROPERTIES, "--activate", "menu/English (E)"});
+    ProcessResult shown = world.run({BRELIN_CLIENT_PROPERTIES, "--activate", "menu/English (E)"});
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_THAT(shown.out, HasSubstr("register\n"
                                      "  normal InputMode\n"

@@ -1,27 +1,21 @@
 #pragma once
 
+#include "tests/Support/PrivateDesktop.h"
+
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace brelin::testing {
 
-// A private desktop for one test: its own D-Bus session, X server (Xvfb), ibus-daemon without a
-// panel, and a temporary HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and cache, all started here and
-// ended when the world goes away. Nothing of the session that runs the tests is used or touched.
+// Brelin on a private X11 desktop with ibus-daemon (see PrivateDesktop), with the small GTK 3,
+// GTK 4 and Qt 6 test windows that report their text to a file.
 class DesktopWorld {
 public:
     enum class Client { gtk3, gtk4, qt };
 
-    DesktopWorld();
-    ~DesktopWorld();
-    DesktopWorld(const DesktopWorld&) = delete;
-    DesktopWorld& operator=(const DesktopWorld&) = delete;
+    explicit DesktopWorld(DesktopOptions options = {.inputMethods = {"brelin"}});
 
     // Starts `brelin app` and waits until ibus-daemon knows its engine; then selects it.
     void startBrelin();
@@ -36,12 +30,9 @@ public:
     // The number of Escape presses that reached the GTK 3 client's window passed on by IBus.
     int passedEscapes() const;
 
-    // Keys through XTest, as a keyboard would send them.
-    void type(const std::string& text);
-    // Keys by the names xdotool knows, separated by spaces: "Escape", "ctrl+a ctrl+c".
-    void key(const std::string& keys);
-    // Presses the modifiers in order and releases them in reverse order: a chord.
-    void chord(const std::vector<std::string>& modifiers);
+    void type(const std::string& text) { desktop.keyboard().type(text); }
+    void key(const std::string& keys) { desktop.keyboard().key(keys); }
+    void chord(const std::vector<std::string>& modifiers) { desktop.keyboard().chord(modifiers); }
     // Gives the keyboard focus to the window whose title matches `title` (a regular expression).
     void focusWindow(const std::string& title);
     void focusClient(Client client);
@@ -50,36 +41,22 @@ public:
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
-    // Starts a program in this world that runs until the world ends; its output goes to
-    // `<name>.log` in the world's folder.
-    void startProgram(const std::vector<std::string>& arguments);
-
-    // Runs a program to its end in this world; gives its exit status and standard output.
-    struct Result {
-        int status = -1;
-        std::string out;
-    };
-    Result run(std::vector<std::string> arguments) const;
-    Result runBrelin(std::vector<std::string> arguments) const;
+    // Starts a program in this world that runs until the world ends.
+    void startProgram(const std::vector<std::string>& arguments) { desktop.start(arguments); }
+    ProcessResult run(const std::vector<std::string>& arguments) const { return desktop.run(arguments); }
+    ProcessResult runBrelin(std::vector<std::string> arguments) const;
     // What another program in this world finds on the clipboard.
     std::string clipboardText() const;
 
-    const std::filesystem::path& folder() const { return folder_; }
-    // The address of the world's D-Bus session.
-    std::string sessionBusAddress() const { return variables_.at("DBUS_SESSION_BUS_ADDRESS"); }
+    const std::filesystem::path& folder() const { return desktop.folder(); }
+    std::string sessionBusAddress() const { return desktop.sessionBusAddress(); }
+
+    PrivateDesktop desktop;
 
 private:
-    pid_t spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output);
-    void stop(pid_t pid);
-    std::vector<std::string> environment() const;
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const;
-
-    std::filesystem::path folder_;
-    std::map<std::string, std::string> variables_;
-    std::vector<pid_t> processes_;
     std::filesystem::path reportFile(Client client) const;
 
-    pid_t brelin_ = 0;
+    Process* brelin_ = nullptr;
 };
 
 } // namespace brelin::testing

@@ -1,3 +1,5 @@
+#include "tests/Support/ScratchInstall.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <ibus.h>
@@ -14,36 +16,18 @@ namespace fs = std::filesystem;
 // The build installed into a fresh temporary prefix, removed afterwards.
 class InstalledTree : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "brelin-install-XXXXXX").string();
-        prefix_ = new fs::path(::mkdtemp(pattern.data()));
-        std::string command = std::string("'" BRELIN_CMAKE "' --install '" BRELIN_BUILD_DIR "' --prefix '") +
-                              prefix_->string() + "' >/dev/null";
-        // The build's install manifest tells what a real installation put where; it stays as it was.
-        fs::path manifest = fs::path(BRELIN_BUILD_DIR) / "install_manifest.txt";
-        fs::path kept = *prefix_ / "kept-manifest";
-        std::error_code ignored;
-        bool hadManifest = fs::copy_file(manifest, kept, ignored);
-        installStatus_ = std::system(command.c_str());
-        if (hadManifest)
-            fs::rename(kept, manifest, ignored);
-        else
-            fs::remove(manifest, ignored);
+    static void SetUpTestSuite() { install_ = new testing::ScratchInstall(BRELIN_CMAKE, BRELIN_BUILD_DIR); }
+    static void TearDownTestSuite() { delete install_; }
+    void SetUp() override {
+        ASSERT_TRUE(install_->succeeded()) << "cmake --install failed: " << install_->output();
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(*prefix_, ignored);
-        delete prefix_;
-    }
-    void SetUp() override { ASSERT_EQ(installStatus_, 0) << "cmake --install failed"; }
 
-    static fs::path file(const std::string& relative) { return *prefix_ / relative; }
+    static fs::path file(const std::string& relative) { return install_->prefix() / relative; }
     static int run(const std::string& program, const fs::path& argument) {
         return std::system((program + " '" + argument.string() + "' >&2").c_str());
     }
 
-    static inline fs::path* prefix_ = nullptr;
-    static inline int installStatus_ = -1;
+    static inline testing::ScratchInstall* install_ = nullptr;
 };
 
 TEST_F(InstalledTree, putsEveryFileInItsPlace) {

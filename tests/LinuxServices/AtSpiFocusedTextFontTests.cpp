@@ -1,5 +1,7 @@
 #include "Brelin/Linux/AtSpiFocusedTextFont.h"
-#include "tests/LinuxServices/PrivateDesktopSession.h"
+#include "tests/Support/LineProcess.h"
+#include "tests/Support/MainLoop.h"
+#include "tests/Support/PrivateDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +22,26 @@ namespace brelin {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PrivateDesktopSession;
+using testing::DesktopOptions;
+using testing::EnteredDesktop;
+using testing::LineProcess;
 
 // One private session, one AT-SPI connection and one GTK window for the whole suite: AT-SPI connects
 // a process to one bus for its life.
 class AtSpiFocusedTextFontTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        session_ = new PrivateDesktopSession;
-        if (!session_->failure().empty())
+        try {
+            session_ = new EnteredDesktop({.framework = DesktopOptions::InputFramework::none, .accessibility = true});
+        } catch (const std::exception& error) {
+            failure_ = error.what();
             return;
+        }
         focus_ = new AtSpiFocus;
         font_ = new AtSpiFocusedTextFont(*focus_);
         // The client's own leaks are GTK's, not ours.
-        client_ = new PrivateDesktopSession::Program({BRELIN_GTK_TEXT_CLIENT},
-                                                     {{"ASAN_OPTIONS", "detect_leaks=0"}});
+        client_ = new LineProcess({BRELIN_GTK_TEXT_CLIENT},
+                                  session_->desktop.environment().with({{"ASAN_OPTIONS", "detect_leaks=0"}}));
         clientReady_ = client_->readLine(10s) == "ready";
     }
     static void TearDownTestSuite() {
@@ -44,7 +51,7 @@ protected:
         delete session_;
     }
     void SetUp() override {
-        ASSERT_EQ(session_->failure(), "");
+        ASSERT_EQ(failure_, "");
         ASSERT_TRUE(focus_->isConnected()) << "no accessibility bus";
         ASSERT_TRUE(clientReady_) << "the GTK client did not start";
     }
@@ -84,10 +91,11 @@ protected:
     }
     AtSpiFocusedTextFont& font() { return *font_; }
 
-    static inline PrivateDesktopSession* session_ = nullptr;
+    static inline EnteredDesktop* session_ = nullptr;
+    static inline std::string failure_;
     static inline AtSpiFocus* focus_ = nullptr;
     static inline AtSpiFocusedTextFont* font_ = nullptr;
-    static inline PrivateDesktopSession::Program* client_ = nullptr;
+    static inline LineProcess* client_ = nullptr;
     static inline bool clientReady_ = false;
     static inline std::string focusedWidget_;
 };

@@ -2,7 +2,8 @@
 // server where the test plays the window manager.
 #include "Brelin/Linux/LinuxWorkspace.h"
 #include "BrelinShared/ManualMainQueue.h"
-#include "tests/LinuxServices/PrivateDesktopSession.h"
+#include "tests/Support/MainLoop.h"
+#include "tests/Support/PrivateDesktop.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,8 +53,7 @@ private:
 };
 
 TEST(X11ActiveWindow, ObserversHearEachOtherApplicationTheWindowManagerActivates) {
-    testing::PrivateDesktopSession session;
-    ASSERT_EQ(session.failure(), "");
+    testing::EnteredDesktop session({.framework = testing::DesktopOptions::InputFramework::none});
     WindowManager manager;
     ASSERT_TRUE(manager.isConnected());
     Window writer = manager.openWindow("org.example.Writer", "Writer");

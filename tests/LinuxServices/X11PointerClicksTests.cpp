@@ -1,6 +1,7 @@
 // Pointer buttons pressed anywhere on a private X server reach the keyboard tap as mouse-downs.
 #include "Brelin/Linux/X11PointerClicks.h"
-#include "tests/LinuxServices/PrivateDesktopSession.h"
+#include "tests/Support/MainLoop.h"
+#include "tests/Support/PrivateDesktop.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(X11PointerClicks, EachButtonPressIsHeardAndWheelStepsAreNot) {
-    testing::PrivateDesktopSession session;
-    ASSERT_EQ(session.failure(), "");
+    testing::EnteredDesktop session({.framework = testing::DesktopOptions::InputFramework::none});
     std::vector<PointerButton> heard;
     X11PointerClicks clicks([&heard](PointerButton button) { heard.push_back(button); });
     ASSERT_TRUE(clicks.isAvailable());

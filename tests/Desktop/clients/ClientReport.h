@@ -17,10 +17,12 @@ inline void report(const std::string& file, const std::string& text) {
     }
 }
 
-// The options every client takes: the report file, and whether its field is a password field.
+// The options every client takes: the report file, whether its field is a password field, and a
+// window title other than its own.
 struct ClientOptions {
     std::string reportFile;
     bool password = false;
+    std::string title;
 };
 
 inline ClientOptions parseOptions(int argc, char** argv) {
@@ -31,6 +33,8 @@ inline ClientOptions parseOptions(int argc, char** argv) {
             options.password = true;
         else if (argument == "--report" && i + 1 < argc)
             options.reportFile = argv[++i];
+        else if (argument == "--title" && i + 1 < argc)
+            options.title = argv[++i];
     }
     return options;
 }

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     g_set_prgname("org.brelin.TestGtk3");
     gtk_init(nullptr, nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Brelin test GTK 3");
+    gtk_window_set_title(GTK_WINDOW(window),
+                         options.title.empty() ? "Brelin test GTK 3" : options.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window), 600, 80);
     gtk_window_move(GTK_WINDOW(window), 0, 0);
     GtkWidget* entry = gtk_entry_new();

@@ -1,0 +1,227 @@
+// Brelin typing in applications nobody here wrote, each in a private desktop of its own started once
+// for its cases: Chromium (a textarea, a contenteditable, the address bar with an inline
+// suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
+// detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
+// entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text. Each
+// case asserts the text the user sees.
+#include "BrelinEngine/TextConverter.h"
+#include "tests/Support/Clients/Chromium.h"
+#include "tests/Support/Clients/LibreOfficeWriter.h"
+#include "tests/Support/Clients/TestEntry.h"
+#include "tests/Support/Clients/TextEditor.h"
+#include "tests/Support/Clients/Xterm.h"
+#include "tests/Support/Clients/ZenityPassword.h"
+#include "tests/Support/PrivateDesktop.h"
+#include "tests/Support/ScratchInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace brelin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Display = DesktopOptions::Display;
+using InputFramework = DesktopOptions::InputFramework;
+
+constexpr const char* sentence = "Tiếng Việt là ngôn ngữ của người Việt Nam.";
+
+enum class Kind {
+    chromiumTextarea,
+    chromiumContentEditable,
+    chromiumAddressBar,
+    xterm,
+    writer,
+    writerVni,
+    textEditor,
+    zenity,
+    gnomeWaylandEntry,
+    gnomeTextEditor,
+    gnomeXwaylandEntry,
+    gnomePassword,
+};
+
+bool isGnome(Kind kind) {
+    return kind >= Kind::gnomeWaylandEntry;
+}
+
+// One desktop with Brelin as the current input method and one client, for a suite of cases.
+struct ClientWorld {
+    explicit ClientWorld(Kind kind) : kind(kind) {
+        DesktopOptions options{.inputMethods = {"brelin"}};
+        if (isGnome(kind)) {
+            // GNOME starts ibus-daemon itself, which finds Brelin where it was installed.
+            install = std::make_unique<ScratchInstall>(BRELIN_CMAKE, BRELIN_BUILD_DIR);
+            if (!install->succeeded())
+                throw std::runtime_error("cmake --install failed: " + install->output());
+            options.display = Display::gnomeWayland;
+            options.installPrefix = install->prefix();
+        }
+        options.windowManager = kind <= Kind::chromiumAddressBar;
+        options.xim = kind == Kind::xterm;
+        options.accessibility = kind == Kind::writer || kind == Kind::writerVni;
+        desktop = std::make_unique<PrivateDesktop>(options);
+        std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
+        if (kind == Kind::writerVni)
+            brelin({"settings", "set", "detectsEncodingFromFont", "true"});
+        if (!isGnome(kind))
+            desktop->start({BRELIN_BINARY, "app"});
+        if (!desktop->selectInputMethod("brelin", 20s))
+            throw std::runtime_error("Brelin never became the input method: " + desktop->log("brelin"));
+        client = makeClient();
+    }
+
+    std::unique_ptr<TextClient> makeClient() {
+        switch (kind) {
+        case Kind::chromiumTextarea:
+        case Kind::chromiumContentEditable:
+        case Kind::chromiumAddressBar:
+            chromium = std::make_unique<Chromium>(*desktop);
+            if (kind == Kind::chromiumAddressBar)
+                chromium->visitOften(chromium->localAddress("vietnam"));
+            return chromium->client(kind == Kind::chromiumTextarea          ? Chromium::Field::textarea
+                                    : kind == Kind::chromiumContentEditable ? Chromium::Field::contentEditable
+                                                                            : Chromium::Field::addressBar);
+        case Kind::xterm:
+            return std::make_unique<Xterm>(*desktop);
+        case Kind::writer:
+        case Kind::writerVni: {
+            auto writer = std::make_unique<LibreOfficeWriter>(*desktop);
+            if (kind == Kind::writerVni)
+                writer->useFont("VNI-Times");
+            return writer;
+        }
+        case Kind::textEditor:
+        case Kind::gnomeTextEditor:
+            return std::make_unique<TextEditor>(*desktop);
+        case Kind::zenity:
+        case Kind::gnomePassword:
+            return std::make_unique<ZenityPassword>(*desktop);
+        case Kind::gnomeWaylandEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland");
+        case Kind::gnomeXwaylandEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        }
+        return nullptr;
+    }
+
+    ProcessResult brelin(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         install ? (install->prefix() / "bin/brelin").string() : BRELIN_BINARY);
+        return desktop->run(arguments);
+    }
+
+    // What the user means, as the client must show it: in VNI Windows where the text's font asks
+    // for it (its characters are the encoding's bytes).
+    std::string shown(const std::string& text) const {
+        return kind == Kind::writerVni
+                   ? TextConverter::convert(text, TextEncoding::unicode, TextEncoding::vniWindows)
+                   : text;
+    }
+
+    Kind kind;
+    std::unique_ptr<ScratchInstall> install;
+    std::unique_ptr<PrivateDesktop> desktop;
+    std::unique_ptr<Chromium> chromium;
+    std::unique_ptr<TextClient> client;
+};
+
+template <Kind kind> struct ClientKind { static constexpr Kind value = kind; };
+
+template <typename K> class BrelinIn : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            world_ = std::make_unique<ClientWorld>(K::value);
+        } catch (const std::exception& error) {
+            failure_ = error.what();
+        }
+    }
+    static void TearDownTestSuite() { world_.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(world_) << failure_;
+        world_->client->clear();
+    }
+
+    Keyboard& keyboard() { return world_->desktop->keyboard(); }
+    std::string text() { return world_->client->text(); }
+    std::string shown(const std::string& text) { return world_->shown(text); }
+
+    static inline std::unique_ptr<ClientWorld> world_;
+    static inline std::string failure_;
+};
+
+using Kinds = ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
+                               ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>,
+                               ClientKind<Kind::writer>, ClientKind<Kind::writerVni>,
+                               ClientKind<Kind::textEditor>, ClientKind<Kind::gnomeWaylandEntry>,
+                               ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>>;
+using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>>;
+
+class KindNames {
+public:
+    template <typename K> static std::string GetName(int) {
+        constexpr const char* names[] = {
+            "ChromiumTextarea",      "ChromiumContentEditable",  "ChromiumAddressBar", "XtermOverXim",
+            "LibreOfficeWriter",     "LibreOfficeWriterVniFont", "TextEditorX11",      "ZenityPasswordX11",
+            "GnomeWaylandGtk3Entry", "GnomeTextEditor",          "GnomeXwaylandEntry", "GnomeZenityPassword"};
+        return names[static_cast<int>(K::value)];
+    }
+};
+
+TYPED_TEST_SUITE(BrelinIn, Kinds, KindNames);
+
+TYPED_TEST(BrelinIn, ATelexSentence) {
+    this->keyboard().type("Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam.");
+    EXPECT_EQ(this->text(), this->shown(sentence));
+}
+
+TYPED_TEST(BrelinIn, AVniSentence) {
+    ASSERT_EQ(this->world_->brelin({"settings", "set", "inputMethod", "vni"}).status, 0);
+    std::this_thread::sleep_for(300ms);
+    this->keyboard().type("Tie61ng Vie65t la2 ngo6n ngu74 cu3a ngu7o7i2 Vie65t Nam.");
+    std::string typed = this->text();
+    ASSERT_EQ(this->world_->brelin({"settings", "set", "inputMethod", "telex"}).status, 0);
+    EXPECT_EQ(typed, this->shown(sentence));
+}
+
+// Delete-backward over the space after accented text reopens the word for its tone.
+TYPED_TEST(BrelinIn, DeleteBackwardReopensAWordAfterAccentedText) {
+    this->keyboard().type("ddaay vieetj ");
+    this->keyboard().key("BackSpace");
+    this->keyboard().type("s");
+    EXPECT_EQ(this->text(), this->shown("đây viết"));
+}
+
+TYPED_TEST(BrelinIn, EscapeBringsBackTheKeys) {
+    this->keyboard().type("vieetj");
+    this->keyboard().key("Escape");
+    EXPECT_EQ(this->text(), "vieetj");
+}
+
+// Keys typed right after the mode chord (Control+Shift pressed and released) are all kept, in English.
+TYPED_TEST(BrelinIn, TheModeChordKeepsTheKeysTypedRightAfterIt) {
+    this->keyboard().chord({"Control_L", "Shift_L"});
+    this->keyboard().type("vieetj abc");
+    std::string typed = this->text();
+    ASSERT_EQ(this->world_->brelin({"settings", "set", "typesVietnamese", "true"}).status, 0);
+    EXPECT_EQ(typed, "vieetj abc");
+}
+
+// A field whose text is hidden gets every key untouched.
+template <typename K> class BrelinInPassword : public BrelinIn<K> {};
+TYPED_TEST_SUITE(BrelinInPassword, PasswordKinds, KindNames);
+
+TYPED_TEST(BrelinInPassword, KeepsTheKeysAsTyped) {
+    for (const char* keys : {"vieetj", "Tieengs Vieetj laf ngoon ngwx."}) {
+        this->world_->client->clear();
+        this->keyboard().type(keys);
+        EXPECT_EQ(this->text(), keys);
+    }
+}
+
+} // namespace
+} // namespace brelin::testing

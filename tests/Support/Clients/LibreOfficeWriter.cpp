@@ -1,0 +1,62 @@
+#include "tests/Support/Clients/LibreOfficeWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <thread>
+
+namespace brelin::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* title = "LibreOffice Writer$";
+
+} // namespace
+
+LibreOfficeWriter::LibreOfficeWriter(PrivateDesktop& desktop) : desktop_(desktop) {
+    std::string pipe = "brelin-" + desktop_.folder().filename().string();
+    desktop_.start({"soffice", "--writer", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                    "--accept=pipe,name=" + pipe + ";urp;"},
+                   {{"SAL_USE_VCLPLUGIN", "gtk3"}});
+    document_ = std::make_unique<LineProcess>(
+        std::vector<std::string>{"/usr/bin/python3", BRELIN_WRITER_SCRIPT, pipe}, desktop_.environment());
+    if (document_->readLine(90s) != "ready")
+        throw std::runtime_error("LibreOffice Writer did not open a document: " + desktop_.log("soffice"));
+    if (!desktop_.findX11Window(title, 30s))
+        throw std::runtime_error("LibreOffice Writer showed no window");
+    focus();
+}
+
+LibreOfficeWriter::~LibreOfficeWriter() = default;
+
+std::string LibreOfficeWriter::ask(const std::string& command) {
+    document_->send(command);
+    return document_->readLine(10s).value_or("");
+}
+
+void LibreOfficeWriter::focus() {
+    desktop_.focusWindow(title);
+}
+
+void LibreOfficeWriter::clear() {
+    ask("clear");
+    focus();
+}
+
+std::string LibreOfficeWriter::text() {
+    nlohmann::json text = nlohmann::json::parse(ask("text"), nullptr, false);
+    return text.is_string() ? text.get<std::string>() : "";
+}
+
+std::vector<std::string> LibreOfficeWriter::fonts() {
+    nlohmann::json names = nlohmann::json::parse(ask("fonts"), nullptr, false);
+    return names.is_array() ? names.get<std::vector<std::string>>() : std::vector<std::string>{};
+}
+
+void LibreOfficeWriter::useFont(const std::string& name) {
+    ask("font " + name);
+}
+
+} // namespace brelin::testing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tests/Support/Clients/TextClient.h"
+#include "tests/Support/PrivateDesktop.h"
+
+#include <filesystem>
+#include <string>
+
+namespace brelin::testing {
+
+// The GTK 3 test window of tests/Desktop/clients (one entry that reports its text to a file), on
+// the display its GDK backend names: "x11" (Xvfb, or Xwayland under GNOME) or "wayland".
+class TestEntry final : public TextClient {
+public:
+    TestEntry(PrivateDesktop& desktop, const std::filesystem::path& program, const std::string& backend);
+
+    void focus() override;
+    void clear() override;
+    std::string text() override;
+
+private:
+    PrivateDesktop& desktop_;
+    std::filesystem::path report_;
+    std::string title_;
+};
+
+} // namespace brelin::testing

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tests/Support/Keyboard.h"
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace brelin::testing {
+
+// A headless GNOME Shell of a private desktop, seen from its D-Bus session: what its top bar and
+// input-source menu show, its screen, its windows, and a keyboard through mutter's remote-desktop
+// API. The shell's own state is read with Eval, which a small extension of the tests' own opens
+// (GNOME Shell 43 allows it in unsafe mode only).
+class GnomeShell {
+public:
+    explicit GnomeShell(const std::string& busAddress);
+    ~GnomeShell();
+    GnomeShell(const GnomeShell&) = delete;
+    GnomeShell& operator=(const GnomeShell&) = delete;
+
+    // Puts the extension that opens Eval into a data folder (XDG_DATA_HOME); gives the gsettings
+    // value that enables it.
+    static std::string installTestExtension(const std::filesystem::path& dataHome);
+
+    // Waits until the shell answers Eval.
+    bool waitUntilReady(std::chrono::milliseconds timeout);
+    // Runs JavaScript in the shell; gives its value as JSON text, or the error.
+    std::expected<std::string, std::string> eval(const std::string& script);
+    // Runs JavaScript whose value is a string; gives the string.
+    std::expected<std::string, std::string> evalText(const std::string& script);
+
+    // The text of the input-source indicator in the top bar ("en", "V").
+    std::string inputSourceIndicator();
+    // The input-source menu as it shows when opened, submenus open: one line per item, its label,
+    // indented by two spaces per submenu level; a separator is "---".
+    std::vector<std::string> inputSourceMenu();
+    // The natural height of that menu, in pixels.
+    int inputSourceMenuHeight();
+    // The current input source's id ("us", "brelin") and display name.
+    std::string currentInputSourceId();
+    std::string currentInputSourceName();
+    // Gives the keyboard focus to the window whose title matches `pattern` (a regular expression).
+    bool focusWindow(const std::string& pattern);
+    // The titles of the windows on screen.
+    std::vector<std::string> windowTitles();
+    // Saves a picture of the whole screen as a PNG.
+    bool screenshot(const std::filesystem::path& file);
+
+    Keyboard& keyboard();
+
+private:
+    GDBusConnection* connection_ = nullptr;
+    std::unique_ptr<Keyboard> keyboard_;
+};
+
+} // namespace brelin::testing

@@ -43,8 +43,6 @@ bool ClientEditor::typesText(const KeyPress& key) {
 }
 
 bool ClientEditor::carryOut(InputContext& context, const Key& key) {
-    if (commitsBeforeNextKey_)
-        commitComposedText(context);
     switch (style_) {
     case EditingStyle::inPlace:
         return carryOutInPlace(context, key);
@@ -130,12 +128,23 @@ bool ClientEditor::carryOutComposing(InputContext& context, const Key& key) {
             return true;
         }
     }
-    // The word ended: what is composed goes in, then the key if it passes.
+    // The word ended: what is composed goes in, then the key if it passes — in the same commit where
+    // the client would apply a key it handles itself before the commit.
+    bool hadComposedText = !composed_.empty();
+    forgetComposedText();
+    if (passes && !text.empty() && reordersPassedKeys(context.facts())) {
+        if (typesText(key.press)) {
+            context.commit(text + key.press.text);
+        } else {
+            context.commit(text);
+            context.forwardKey(key.press);
+        }
+        return true;
+    }
     if (!text.empty())
         context.commit(text);
-    else if (!composed_.empty())
+    else if (hadComposedText)
         context.showPreedit("");
-    forgetComposedText();
     return !passes;
 }
 
@@ -155,7 +164,6 @@ void ClientEditor::commitComposedText(InputContext& context) {
 void ClientEditor::forgetComposedText() {
     composed_.clear();
     composedIsFinishedWord_ = false;
-    commitsBeforeNextKey_ = false;
 }
 
 } // namespace brelin

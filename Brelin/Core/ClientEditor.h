@@ -43,9 +43,8 @@ public:
     bool carryOut(InputContext& context, const Key& key);
 
     // The word ended without a key of its own (a switch, a click): composed text goes into the
-    // client as it stands, now or, `beforeNextKey`, just before the next key is carried out.
+    // client as it stands.
     void commitComposedText(InputContext& context);
-    void commitComposedTextBeforeNextKey() { commitsBeforeNextKey_ = hasComposedText(); }
     // The client took the composed text or dropped it itself (a reset, the focus going away).
     void forgetComposedText();
 
@@ -62,7 +61,6 @@ private:
     // The text shown as being composed, and whether it is only a finished word kept for one key.
     std::string composed_;
     bool composedIsFinishedWord_ = false;
-    bool commitsBeforeNextKey_ = false;
 };
 
 } // namespace brelin

@@ -8,13 +8,20 @@ EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingS
         return EditingStyle::preedit;
     if (fixed == EditingStyle::inPlace || fixed == EditingStyle::forwardedKeys)
         return canEditInPlace ? EditingStyle::inPlace : EditingStyle::forwardedKeys;
-    if (canEditInPlace)
-        return EditingStyle::inPlace;
-    return facts.showsPreedit ? EditingStyle::preedit : EditingStyle::forwardedKeys;
+    return canEditInPlace ? EditingStyle::inPlace : EditingStyle::preedit;
 }
 
 bool reordersPassedKeys(const ClientFacts& facts) {
+    return facts.toolkit == ClientToolkit::gtk4 || facts.toolkit == ClientToolkit::xim ||
+           isLibreOffice(facts);
+}
+
+bool reordersPassedKeysInEnglish(const ClientFacts& facts) {
     return facts.toolkit == ClientToolkit::gtk4;
+}
+
+bool isLibreOffice(const ClientFacts& facts) {
+    return facts.program.starts_with("soffice") || facts.program.starts_with("libreoffice");
 }
 
 } // namespace brelin

@@ -10,11 +10,13 @@ namespace brelin {
 enum class EditingStyle {
     // Deletes and inserts around the caret: for clients that report the text there.
     inPlace,
-    // Sends BackSpace keys and commits the new text: for clients that neither report their text nor
-    // show text being composed (terminals over XIM).
+    // Sends BackSpace keys and commits the new text: only where the user asks for edits in place in a
+    // client that cannot delete around the caret (a key and a commit may reach a client in either
+    // order: over XIM a BackSpace was seen to land after the text that followed it).
     forwardedKeys,
-    // Keeps the open word as underlined text being composed, committed when the word ends: for
-    // clients that report no text but show composition (Chromium, Electron).
+    // Keeps the open word as text being composed, committed when the word ends: for clients that do
+    // not report their text (Chromium, Electron, terminals over XIM). A client that cannot show
+    // composed text itself has the input framework's panel show it.
     preedit,
 };
 
@@ -23,9 +25,13 @@ enum class EditingStyle {
 // (Chromium does), before the key that asked.
 EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingStyle> fixed = std::nullopt);
 
-// Clients that apply a key they were told to handle themselves later than text committed after it
-// (GTK 4): every key that types text is committed by the engine instead, so that nothing it does on
-// its own comes between the engine's edits.
+// Clients that apply a key they were told to handle themselves out of order with the engine's edits:
+// GTK 4 and LibreOffice later than text committed for the next key, the XIM bridge before text
+// committed for the same key. A key that follows edits there is committed with them, or sent after
+// them, and in the first two every key that types text is committed by the engine.
 bool reordersPassedKeys(const ClientFacts& facts);
+// GTK 4 even reorders keys it handles itself among each other when nothing is edited.
+bool reordersPassedKeysInEnglish(const ClientFacts& facts);
+bool isLibreOffice(const ClientFacts& facts);
 
 } // namespace brelin

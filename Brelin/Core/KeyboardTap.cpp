@@ -72,7 +72,7 @@ KeyboardTap::KeyboardTap(Preferences preferences, TypingServices services)
       typesVietnamese_(preferences_.typesVietnamese()),
       restoresKeysOnEscape_(preferences_.restoresKeysOnEscape()),
       encodingPolicy_(preferences_.encodingPolicy()), modeSwitchChord_(preferences_.modeSwitchChord()),
-      methodSwitchChord_(preferences_.methodSwitchChord()) {
+      methodSwitchChord_(preferences_.methodSwitchChord()), editingChoices_(preferences_.editingChoices()) {
     useConfiguration(preferences_.configuration());
     processor_.setConfiguration(configuration_);
 }
@@ -131,8 +131,8 @@ bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
     methodSwitchChord_.interrupt();
     checkPassedBackspace(context, facts, report);
     if (!typesVietnamese_)
-        return false;
-    useEditingStyle(context, key, chooseEditingStyle(facts));
+        return passInEnglish(context, facts, key);
+    useEditingStyle(context, key, chooseEditingStyle(facts, fixedEditingStyle()));
     std::string shownBefore = processor_.shown();
     KeystrokeAction answer = action(key);
     ClientEditor::Key edit{key,
@@ -169,6 +169,35 @@ KeystrokeAction KeyboardTap::action(const KeyPress& key) {
         processor_.setConfiguration(configurationForProcessor());
     }
     return processor_.type(*character);
+}
+
+// The style the user fixed for the application in front, if any.
+std::optional<EditingStyle> KeyboardTap::fixedEditingStyle() {
+    if (editingChoices_.empty())
+        return std::nullopt;
+    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    if (!front || !front->bundleIdentifier)
+        return std::nullopt;
+    auto found = editingChoices_.find(*front->bundleIdentifier);
+    if (found == editingChoices_.end())
+        return std::nullopt;
+    switch (found->second) {
+    case EditingChoice::inPlace:
+        return EditingStyle::inPlace;
+    case EditingChoice::preedit:
+        return EditingStyle::preedit;
+    case EditingChoice::automatic:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Keys pass untouched, except where the client would reorder them: they go in as text there.
+bool KeyboardTap::passInEnglish(InputContext& context, const ClientFacts& facts, const KeyPress& key) {
+    if (!reordersPassedKeysInEnglish(facts) || !ClientEditor::typesText(key))
+        return false;
+    context.commit(key.text);
+    return true;
 }
 
 // A style holds for a whole word, unless the client changes what it can do in the middle of it: one
@@ -247,15 +276,19 @@ void KeyboardTap::contextGone(InputContext& context) {
     dropWord();
 }
 
-// A click ends the word; text being composed is left for the client, which takes it as the click
-// moves the caret, and goes in before the next key if it did not.
+// A click ends the word. Text composed in a client that shows it is the client's to keep as the click
+// moves the caret (it commits it as it resets); text only the framework's panel shows goes in at once,
+// before the caret moves.
 void KeyboardTap::pointerPressed(PointerButton) {
     assert(services_.mainQueue.isMainThread());
     modeSwitchChord_.interrupt();
     methodSwitchChord_.interrupt();
     processor_.reset();
     passedBackspace_.reset();
-    editor_.commitComposedTextBeforeNextKey();
+    if (context_ != nullptr && !context_->facts().showsPreedit)
+        editor_.commitComposedText(*context_);
+    else
+        editor_.forgetComposedText();
 }
 
 void KeyboardTap::checkPassedBackspace(InputContext& context, const ClientFacts& facts,
@@ -277,7 +310,7 @@ void KeyboardTap::rememberPassedBackspace(InputContext& context, const ClientFac
     if (editor_.style() != EditingStyle::inPlace || !report || !processor_.isComposing())
         return;
     if (std::optional<CaretText> before = CaretText::from(*report, offsetsOf(facts.toolkit, *report)))
-        passedBackspace_.emplace(context, std::move(*before));
+        passedBackspace_.emplace(context, std::move(*before), processor_.shown(), isLibreOffice(facts));
 }
 
 void KeyboardTap::reloadPreferences() {
@@ -294,6 +327,7 @@ void KeyboardTap::reloadPreferences() {
     }
     restoresKeysOnEscape_ = preferences_.restoresKeysOnEscape();
     encodingPolicy_ = preferences_.encodingPolicy();
+    editingChoices_ = preferences_.editingChoices();
     if (ChordModifiers chord = preferences_.modeSwitchChord(); chord != modeSwitchChord_.chord)
         modeSwitchChord_ = ModifierChord(chord);
     if (ChordModifiers chord = preferences_.methodSwitchChord(); chord != methodSwitchChord_.chord)

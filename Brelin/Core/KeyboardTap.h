@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ private:
     KeyboardTap(Preferences preferences, TypingServices services);
 
     void observe();
+    std::optional<EditingStyle> fixedEditingStyle();
+    bool passInEnglish(InputContext& context, const ClientFacts& facts, const KeyPress& key);
     void useEditingStyle(InputContext& context, const KeyPress& key, EditingStyle style);
     KeystrokeAction action(const KeyPress& key);
     void handleModifierChange(ChordModifiers held);
@@ -100,6 +103,7 @@ private:
     EncodingPolicy encodingPolicy_;
     ModifierChord modeSwitchChord_;
     ModifierChord methodSwitchChord_;
+    std::map<std::string, EditingChoice> editingChoices_;
     bool isInstalled_ = false;
     DefaultsDatabase::Observation changeObserver_;
     Subscription activationObserver_;

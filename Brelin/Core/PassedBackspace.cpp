@@ -11,7 +11,11 @@ bool PassedBackspace::resetEndsWord(const InputContext& context) {
 
 // Also catches a caret moved without a reset after the BackSpace, as Qt fields do on a click.
 bool PassedBackspace::keepsWord(const InputContext& context, const std::optional<CaretText>& now) const {
-    return context_ == &context && now && before_.lostCharacterBeforeCaret(*now);
+    if (context_ != &context || !now)
+        return false;
+    if (before_.lostCharacterBeforeCaret(*now))
+        return true;
+    return reportsLate_ && !now->hasSelection && now->after == before_.after && now->before.ends_with(word_);
 }
 
 } // namespace brelin

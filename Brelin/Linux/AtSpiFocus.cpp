@@ -15,8 +15,11 @@ constexpr std::string_view focusEvent = "object:state-changed:focused";
 // AT-SPI's own default for a method call: the time a focus event may take to be followed.
 constexpr std::chrono::milliseconds followingTime{800};
 
-// AT-SPI gives an empty set when the application does not answer.
+// AT-SPI gives an empty set when the application does not answer. The states it keeps from events
+// may be out of date (an application that gives the focus away without saying so), so they are asked
+// for anew.
 bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
+    atspi_accessible_clear_cache(accessible);
     AtSpiRef<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
     return states && atspi_state_set_contains(states.get(), state);
 }
@@ -25,20 +28,48 @@ template <typename T> AtSpiRef<T> owned(std::optional<T*> object) {
     return AtSpiRef<T>(object ? *object : nullptr);
 }
 
-// The focused accessible in the active window of an application other than this one, found by the
-// applications themselves (one request per active window).
-AtSpiRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
-    AtSpiRef<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop)
+// The first focused accessible under `root` (a text one when `text`), found by the application itself.
+AtSpiRef<AtspiAccessible> focusedWithin(AtspiAccessible* root, bool text, AtSpiBudget& budget) {
+    AtSpiRef<AtspiCollection> collection(atspi_accessible_get_collection_iface(root));
+    if (!collection)
         return {};
     GArray* focused = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
     AtspiStateType state = ATSPI_STATE_FOCUSED;
     g_array_append_val(focused, state);
     AtSpiRef<AtspiStateSet> states(atspi_state_set_new(focused));
     g_array_free(focused, TRUE);
+    GArray* interfaces = g_array_new(FALSE, FALSE, sizeof(gchar*));
+    if (text) {
+        const gchar* name = "text";
+        g_array_append_val(interfaces, name);
+    }
     AtSpiRef<AtspiMatchRule> rule(atspi_match_rule_new(
         states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
-        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+        ATSPI_Collection_MATCH_ALL, interfaces, ATSPI_Collection_MATCH_ALL, FALSE));
+    g_array_free(interfaces, TRUE);
+    auto matches = budget([&](GError** error) {
+        return atspi_collection_get_matches(collection.get(), rule.get(),
+                                            ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error);
+    });
+    if (!matches || *matches == nullptr)
+        return {};
+    AtSpiRef<AtspiAccessible> found;
+    for (guint i = 0; i < (*matches)->len; ++i) {
+        auto* match = g_array_index(*matches, AtspiAccessible*, i);
+        if (!found)
+            found = retained(match);
+        g_object_unref(match);
+    }
+    g_array_free(*matches, TRUE);
+    return found;
+}
+
+// The focused accessible in the active window of an application other than this one, found by the
+// applications themselves (one request per active window).
+AtSpiRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
+    AtSpiRef<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return {};
     auto count = [&](AtspiAccessible* parent) {
         return budget([&](GError** error) { return atspi_accessible_get_child_count(parent, error); })
             .value_or(0);
@@ -60,24 +91,7 @@ AtSpiRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
             if (!window ||
                 !budget([&](GError**) { return hasState(window.get(), ATSPI_STATE_ACTIVE); }).value_or(false))
                 continue;
-            AtSpiRef<AtspiCollection> collection(atspi_accessible_get_collection_iface(window.get()));
-            if (!collection)
-                continue;
-            auto matches = budget([&](GError** error) {
-                return atspi_collection_get_matches(collection.get(), rule.get(),
-                                                    ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error);
-            });
-            if (!matches || *matches == nullptr)
-                continue;
-            AtSpiRef<AtspiAccessible> found;
-            for (guint i = 0; i < (*matches)->len; ++i) {
-                auto* match = g_array_index(*matches, AtspiAccessible*, i);
-                if (!found)
-                    found = retained(match);
-                g_object_unref(match);
-            }
-            g_array_free(*matches, TRUE);
-            if (found)
+            if (AtSpiRef<AtspiAccessible> found = focusedWithin(window.get(), false, budget))
                 return found;
         }
     }
@@ -147,17 +161,39 @@ AtSpiRef<AtspiAccessible> AtSpiFocus::focused(AtSpiBudget& budget) {
     // once: an application without accessibility in front would cost the search at every request.
     if (!focused_ && !focusSearched_) {
         focusSearched_ = true;
-        AtSpiRef<AtspiAccessible> found = searchFocused(budget);
-        // A focus event handled during the search is newer than what the search found.
-        if (!focused_)
-            focused_ = std::move(found);
+        search(budget);
     }
     // Held across the request: a focus event handled while waiting for the answer may replace it.
     AtSpiRef<AtspiAccessible> focused = retained(focused_.get());
-    if (!focused ||
-        !budget([&](GError**) { return hasState(focused.get(), ATSPI_STATE_FOCUSED); }).value_or(false))
+    if (focused &&
+        budget([&](GError**) { return hasState(focused.get(), ATSPI_STATE_FOCUSED); }).value_or(false))
+        return focused;
+    // An application may replace the focused object without a focus event (LibreOffice does as its
+    // document changes under the caret): the focus is looked for again.
+    if (!focused || !search(budget))
         return {};
-    return focused;
+    return retained(focused_.get());
+}
+
+AtSpiRef<AtspiAccessible> AtSpiFocus::focusedText(AtSpiBudget& budget) {
+    AtSpiRef<AtspiAccessible> focused = this->focused(budget);
+    if (!focused)
+        return {};
+    if (AtSpiRef<AtspiText> text(atspi_accessible_get_text_iface(focused.get())); text)
+        return focused;
+    return focusedWithin(focused.get(), true, budget);
+}
+
+bool AtSpiFocus::search(AtSpiBudget& budget) {
+    std::uint64_t generation = focusGeneration_;
+    AtSpiRef<AtspiAccessible> found = searchFocused(budget);
+    // A focus event handled during the search is newer than what the search found.
+    if (generation != focusGeneration_)
+        return focused_ != nullptr;
+    if (!found)
+        return false;
+    focused_ = std::move(found);
+    return true;
 }
 
 } // namespace brelin

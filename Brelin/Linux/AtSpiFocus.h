@@ -25,10 +25,16 @@ public:
     // The focused accessible, if it still says it has the focus. Before any focus event came, the
     // focus that was there before this process looked is searched for, once.
     AtSpiRef<AtspiAccessible> focused(AtSpiBudget& budget);
+    // The focused accessible if it is text, else the focused text inside it (a document whose
+    // paragraph has the caret, as in LibreOffice).
+    AtSpiRef<AtspiAccessible> focusedText(AtSpiBudget& budget);
     // The accessible the focus events last named, without asking it anything.
     AtspiAccessible* lastFocused() const { return focused_.get(); }
 
 private:
+    // Looks for the focused accessible among the applications' active windows; true when one is known
+    // now.
+    bool search(AtSpiBudget& budget);
     static void focusChanged(AtspiEvent* event, void* self);
     void follow(AtspiEvent* event);
 

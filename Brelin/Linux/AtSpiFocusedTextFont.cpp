@@ -33,7 +33,7 @@ std::optional<gint> caretOffset(AtspiText* text, AtSpiBudget& budget) {
 
 std::vector<std::string> AtSpiFocusedTextFont::namesBeforeCursor() {
     AtSpiBudget budget(budgetTime);
-    AtSpiRef<AtspiAccessible> focused = focus_.focused(budget);
+    AtSpiRef<AtspiAccessible> focused = focus_.focusedText(budget);
     if (!focused)
         return keptNames(focus_.lastFocused());
     AtSpiRef<AtspiText> text(atspi_accessible_get_text_iface(focused.get()));

@@ -23,7 +23,7 @@ const Client clients[] = {
     {"Qt", SimulatedClient::qt, EditingStyle::inPlace},
     {"WaylandBehindGnomeShell", SimulatedClient::gnomeShell, EditingStyle::inPlace},
     {"Chromium", SimulatedClient::chromium, EditingStyle::preedit},
-    {"TerminalOverXim", SimulatedClient::xim, EditingStyle::forwardedKeys},
+    {"TerminalOverXim", SimulatedClient::xim, EditingStyle::preedit},
 };
 
 class EveryClient : public DesktopScenario, public testing::WithParamInterface<Client> {
@@ -140,22 +140,31 @@ TEST_F(Clients, aClientThatReportsBytesGetsItsWordReopenedAndDeletionsInScalars)
     EXPECT_EQ(shown(), "đây viết");
 }
 
-// GTK 4 applies a key it was told to handle after the edits that follow it, so every key that types
-// text is committed by the engine there; GTK 3 gets it back as a key.
+// GTK 4 and LibreOffice apply a key they were told to handle after the edits that follow it, so every
+// key that types text is committed by the engine there (GTK 4 even reorders such keys among each
+// other, so there in English too); GTK 3 gets them back as keys.
 TEST_F(Clients, keysThatNeedNoCorrectionPassAsKeysExceptWherePassingReordersThem) {
+    SimulatedClient writer = SimulatedClient::gtk3();
+    writer.facts.program = "soffice";
     auto& gtk3 = desktop.launch("org.example.Gtk3", "Gtk3", FontFace::named("Sans"), SimulatedClient::gtk3());
     auto& gtk4 = desktop.launch("org.example.Gtk4", "Gtk4", FontFace::named("Sans"), SimulatedClient::gtk4());
-    desktop.activate(gtk3);
+    auto& office = desktop.launch("org.libreoffice", "Writer", FontFace::named("Sans"), writer);
     launch();
-    desktop.type("ab");
-    EXPECT_EQ(edits(), std::vector<std::string>{});
-    desktop.activate(gtk4);
-    desktop.type("ab");
-    EXPECT_EQ(edits(), (std::vector<std::string>{"+a", "+b"}));
-    preferences.setTypesVietnamese(false);
-    desktop.type("cd");
-    EXPECT_EQ(edits(), std::vector<std::string>{});
-    EXPECT_EQ(gtk4.field.text(), "abcd");
+    struct Case {
+        SimulatedApplication& application;
+        bool typesVietnamese;
+        std::vector<std::string> edits;
+    };
+    for (const Case& c :
+         {Case{gtk3, true, {}}, Case{gtk3, false, {}}, Case{gtk4, true, {"+a", "+b"}},
+          Case{gtk4, false, {"+a", "+b"}}, Case{office, true, {"+a", "+b"}}, Case{office, false, {}}}) {
+        preferences.setTypesVietnamese(c.typesVietnamese);
+        desktop.activate(c.application);
+        c.application.field.setText("");
+        desktop.type("ab");
+        EXPECT_EQ(edits(), c.edits) << c.application.info.localizedName.value_or("") << c.typesVietnamese;
+        EXPECT_EQ(c.application.field.text(), "ab");
+    }
 }
 
 TEST_F(Clients, aReturnAfterAnExpansionComesAfterItInEveryClient) {

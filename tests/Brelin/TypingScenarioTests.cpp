@@ -46,6 +46,7 @@ struct AddressBar {
     const char* name;
     const char* bundleIdentifier;
     SimulatedClient (*client)();
+    EditingChoice choice;
     const char* expected;
 };
 
@@ -59,6 +60,7 @@ TEST_P(AutocompletingAddressBar, neverTakesTheCompletionForTheWord) {
     auto& browser = desktop.launch(GetParam().bundleIdentifier, GetParam().name, FontFace::named("Sans"),
                                    GetParam().client());
     browser.field.setSuggestions({"docs.google.com", "dantri.com.vn"});
+    preferences.setEditingChoices({{GetParam().bundleIdentifier, GetParam().choice}});
     desktop.activate(browser);
     launch();
     desktop.type("ddi");
@@ -67,18 +69,25 @@ TEST_P(AutocompletingAddressBar, neverTakesTheCompletionForTheWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, AutocompletingAddressBar,
-    testing::Values(AddressBar{"ChromiumComposing", "chromium", SimulatedClient::chromium, "đi"},
-                    AddressBar{"EditingInPlace", "firefox", SimulatedClient::gtk3, "đi"},
-                    AddressBar{"ChromeByKeys", "com.google.Chrome", SimulatedClient::xim, "đi"},
-                    AddressBar{"CocCocByKeys", "com.coccoc.Coccoc.beta", SimulatedClient::xim, "đi"},
+    testing::Values(AddressBar{"ChromiumComposing", "chromium", SimulatedClient::chromium,
+                               EditingChoice::automatic, "đi"},
+                    AddressBar{"EditingInPlace", "firefox", SimulatedClient::gtk3, EditingChoice::automatic,
+                               "đi"},
+                    AddressBar{"ChromeByKeys", "com.google.Chrome", SimulatedClient::chromium,
+                               EditingChoice::inPlace, "đi"},
+                    AddressBar{"CocCocByKeys", "com.coccoc.Coccoc.beta", SimulatedClient::chromium,
+                               EditingChoice::inPlace, "đi"},
                     // With plain backspaces the first one takes the completion and the letter stays.
-                    AddressBar{"OtherBrowserByKeys", "org.example.Browser", SimulatedClient::xim, "dđi"}),
+                    AddressBar{"OtherBrowserByKeys", "org.example.Browser", SimulatedClient::chromium,
+                               EditingChoice::inPlace, "dđi"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Keys sent to a browser's address bar select before they delete, so that its completion goes first.
+// Keys sent to a browser's address bar select before they delete, so that its completion goes first:
+// where the user asks for edits in place in a browser that cannot delete around the caret.
 TEST_F(Typing, keysSentToAChromeFamilyBrowserSelectBeforeTheyDelete) {
     auto& chrome = desktop.launch("com.google.Chrome.canary", "Google Chrome Canary",
-                                  FontFace::named("Arial"), SimulatedClient::xim());
+                                  FontFace::named("Arial"), SimulatedClient::chromium());
+    preferences.setEditingChoices({{"com.google.Chrome.canary", EditingChoice::inPlace}});
     desktop.activate(chrome);
     launch();
     desktop.type("vieet");

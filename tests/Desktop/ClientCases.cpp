@@ -189,26 +189,27 @@ TYPED_TEST(BrelinIn, AVniSentence) {
 }
 
 // Delete-backward over the space after accented text reopens the word for its tone.
+// The sentences start with a capital, as LibreOffice would make them.
 TYPED_TEST(BrelinIn, DeleteBackwardReopensAWordAfterAccentedText) {
-    this->keyboard().type("ddaay vieetj ");
+    this->keyboard().type("Ddaay vieetj ");
     this->keyboard().key("BackSpace");
     this->keyboard().type("s");
-    EXPECT_EQ(this->text(), this->shown("đây viết"));
+    EXPECT_EQ(this->text(), this->shown("Đây viết"));
 }
 
 TYPED_TEST(BrelinIn, EscapeBringsBackTheKeys) {
-    this->keyboard().type("vieetj");
+    this->keyboard().type("Vieetj");
     this->keyboard().key("Escape");
-    EXPECT_EQ(this->text(), "vieetj");
+    EXPECT_EQ(this->text(), "Vieetj");
 }
 
 // Keys typed right after the mode chord (Control+Shift pressed and released) are all kept, in English.
 TYPED_TEST(BrelinIn, TheModeChordKeepsTheKeysTypedRightAfterIt) {
     this->keyboard().chord({"Control_L", "Shift_L"});
-    this->keyboard().type("vieetj abc");
+    this->keyboard().type("Vieetj abc");
     std::string typed = this->text();
     ASSERT_EQ(this->world_->brelin({"settings", "set", "typesVietnamese", "true"}).status, 0);
-    EXPECT_EQ(typed, "vieetj abc");
+    EXPECT_EQ(typed, "Vieetj abc");
 }
 
 // A field whose text is hidden gets every key untouched.

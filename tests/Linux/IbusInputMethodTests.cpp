@@ -185,41 +185,28 @@ TEST_P(EveryCapabilityMix, typesAWordInTheClientsOwnStyle) {
 constexpr guint surrounding = IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
 constexpr guint preeditOnly = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
 
-INSTANTIATE_TEST_SUITE_P(IbusInputMethod, EveryCapabilityMix,
-                         ::testing::Values(Mix{"TextInCharacters",
-                                               surrounding,
-                                               "gtk3-im:gedit",
-                                               true,
-                                               {false, false, false, true, false, true, false},
-                                               {"-1", "+ê", "-2", "+ệt"}},
-                                           Mix{"TextInBytes",
-                                               surrounding,
-                                               "gnome-shell",
-                                               true,
-                                               {false, false, false, true, false, true, false},
-                                               {"-1", "+ê", "-2", "+ệt"}},
-                                           Mix{"TextOfAClientThatReordersKeys",
-                                               surrounding,
-                                               "gtk4-im:org.gnome.TextEditor",
-                                               true,
-                                               {true, true, true, true, true, true, true},
-                                               {"+v", "+i", "+e", "-1", "+ê", "+t", "-2", "+ệt", "+,"}},
-                                           Mix{"ComposedTextOnly",
-                                               preeditOnly,
-                                               "gtk3-im:chromium",
-                                               false,
-                                               {true, true, true, true, true, true, false},
-                                               {"~v", "~vi", "~vie", "~viê", "~viêt", "~việt", "~", "+việt"}},
-                                           Mix{"Neither",
-                                               IBUS_CAP_FOCUS,
-                                               "xim",
-                                               false,
-                                               {false, false, false, true, false, true, false},
-                                               {"<14>", "+ê", "<14>", "<14>", "+ệt"}}),
+// clang-format off
+const Mix mixes[] = {
+    {"TextInCharacters", surrounding, "gtk3-im:gedit", true,
+     {false, false, false, true, false, true, false}, {"-1", "+ê", "-2", "+ệt"}},
+    {"TextInBytes", surrounding, "gnome-shell", true,
+     {false, false, false, true, false, true, false}, {"-1", "+ê", "-2", "+ệt"}},
+    {"TextOfAClientThatReordersKeys", surrounding, "gtk4-im:org.gnome.TextEditor", true,
+     {true, true, true, true, true, true, true}, {"+v", "+i", "+e", "-1", "+ê", "+t", "-2", "+ệt", "+,"}},
+    {"ComposedTextOnly", preeditOnly, "gtk3-im:chromium", false,
+     {true, true, true, true, true, true, false}, {"~v", "~vi", "~vie", "~viê", "~viêt", "~việt", "~", "+việt"}},
+    // The XIM bridge hands a key the client is to handle back before text committed with it.
+    {"Neither", IBUS_CAP_FOCUS, "xim", false,
+     {true, true, true, true, true, true, true}, {"~v", "~vi", "~vie", "~viê", "~viêt", "~việt", "~", "+việt,"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(IbusInputMethod, EveryCapabilityMix, ::testing::ValuesIn(mixes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A client that claims to report its text but cannot drops the claim when it is first asked for the
-// text; if it does so in the middle of a word, the rest of the word goes out as keys.
+// text; if it does so in the middle of a word, the rest of the word goes out as keys, and the next
+// word is composed.
 TEST_F(EngineOnPeer, aClientThatDropsItsClaimMidWordGetsTheRestAsKeys) {
     connect(surrounding, "gtk3-im:chromium");
     EXPECT_THAT(type("vi"), ElementsAre(false, false));

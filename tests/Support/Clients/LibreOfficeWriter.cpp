@@ -1,5 +1,7 @@
 #include "tests/Support/Clients/LibreOfficeWriter.h"
 
+#include "tests/Support/WaitUntil.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -40,14 +42,33 @@ void LibreOfficeWriter::focus() {
     desktop_.focusWindow(title);
 }
 
+// As a user empties it: replacing the text through UNO leaves no paragraph with the focus that
+// accessibility reports.
 void LibreOfficeWriter::clear() {
-    ask("clear");
     focus();
+    desktop_.keyboard().key("ctrl+a Delete");
+    waitUntil([this] { return ask("text") == "\"\""; }, 5s);
 }
 
+// Writer handles keys on its own time: the text is read once it stopped changing.
 std::string LibreOfficeWriter::text() {
-    nlohmann::json text = nlohmann::json::parse(ask("text"), nullptr, false);
-    return text.is_string() ? text.get<std::string>() : "";
+    auto read = [this] {
+        nlohmann::json text = nlohmann::json::parse(ask("text"), nullptr, false);
+        return text.is_string() ? text.get<std::string>() : "";
+    };
+    std::string last = read();
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (auto since = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        std::string now = read();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= 500ms) {
+            break;
+        }
+    }
+    return last;
 }
 
 std::vector<std::string> LibreOfficeWriter::fonts() {

@@ -81,65 +81,11 @@ ChordModifiers chord(std::int64_t raw, ChordModifiers otherwise) {
 
 } // namespace
 
-std::string_view EnumCases<Preferences::Key>::rawValue(Key key) {
-    static constexpr std::array<std::string_view, 25> names{
-        "inputMethod",
-        "checksSpelling",
-        "usesModernTonePlacement",
-        "expandsShortcuts",
-        "shortcuts",
-        "keptWords",
-        "literalWords",
-        "convertsStandaloneW",
-        "strokesOnlyAdjacentD",
-        "cancelsMarkOnRepeat",
-        "bracketsTypeHornedVowels",
-        "capitalizesSentences",
-        "showsModeSwitchNotice",
-        "typesVietnamese",
-        "restoresKeysOnEscape",
-        "modeSwitchChord",
-        "methodSwitchChord",
-        "baseTypesVietnamese",
-        "remembersModePerApplication",
-        "prefersEnglishInDeveloperTools",
-        "modeByApplication",
-        "rememberedModeByApplication",
-        "outputEncoding",
-        "detectsEncodingFromFont",
-        "encodingByApplication",
-    };
-    return names[static_cast<std::size_t>(key)];
-}
-
-const std::vector<std::pair<Key, PropertyList>>& Preferences::registeredDefaults() {
-    static const std::vector<std::pair<Key, PropertyList>> defaults{
-        {Key::method, "telex"},
-        {Key::checksSpelling, true},
-        {Key::usesModernTonePlacement, false},
-        {Key::expandsShortcuts, true},
-        {Key::convertsStandaloneW, true},
-        {Key::strokesOnlyAdjacentD, false},
-        {Key::cancelsMarkOnRepeat, true},
-        {Key::bracketsTypeHornedVowels, false},
-        {Key::capitalizesSentences, false},
-        {Key::showsModeSwitchNotice, true},
-        {Key::typesVietnamese, true},
-        {Key::restoresKeysOnEscape, true},
-        {Key::modeSwitchChord, defaultModeSwitchChord.rawValue},
-        {Key::methodSwitchChord, 0},
-        {Key::remembersModePerApplication, false},
-        {Key::prefersEnglishInDeveloperTools, false},
-        {Key::defaultEncoding, "unicode"},
-        {Key::detectsEncodingFromFont, true},
-    };
-    return defaults;
-}
-
 Preferences::Preferences(std::shared_ptr<DefaultsDatabase> defaults) : defaults_(std::move(defaults)) {
     PropertyList::Dictionary registered;
-    for (const auto& [key, value] : registeredDefaults())
-        registered.emplace(stored(key), value);
+    for (const Setting& setting : SettingsSchema::settings)
+        if (std::optional<PropertyList> value = SettingsSchema::registeredValue(setting))
+            registered.emplace(setting.storedName, std::move(*value));
     defaults_->registerDefaults(registered);
 }
 
@@ -235,6 +181,14 @@ std::map<std::string, EncodingChoice> Preferences::encodingChoices() const {
 
 void Preferences::setEncodingChoices(const std::map<std::string, EncodingChoice>& choices) {
     (void)defaults_->set(stored(Key::encodingChoices), storedChoices(choices));
+}
+
+std::map<std::string, EditingChoice> Preferences::editingChoices() const {
+    return choices<EditingChoice>(defaults_->dictionary(stored(Key::editingChoices)));
+}
+
+void Preferences::setEditingChoices(const std::map<std::string, EditingChoice>& choices) {
+    (void)defaults_->set(stored(Key::editingChoices), storedChoices(choices));
 }
 
 std::map<std::string, bool> Preferences::rememberedModes() const {

@@ -8,10 +8,12 @@
 #include "BrelinShared/ApplicationModePolicy.h"
 #include "BrelinShared/DefaultsDatabase.h"
 #include "BrelinShared/DictionaryWord.h"
+#include "BrelinShared/EditingChoice.h"
 #include "BrelinShared/EncodingChoice.h"
 #include "BrelinShared/EncodingPolicy.h"
 #include "BrelinShared/ModeChoice.h"
 #include "BrelinShared/SettingsBackupError.h"
+#include "BrelinShared/SettingsSchema.h"
 #include "BrelinShared/Shortcut.h"
 
 #include <array>
@@ -40,35 +42,9 @@ std::string message(const RestoreError& error);
 class Preferences {
 public:
     // Every setting, in the order of the backup; the raw value is the key it is stored under.
-    enum class Key {
-        method,
-        checksSpelling,
-        usesModernTonePlacement,
-        expandsShortcuts,
-        shortcuts,
-        keptWords,
-        literalWords,
-        convertsStandaloneW,
-        strokesOnlyAdjacentD,
-        cancelsMarkOnRepeat,
-        bracketsTypeHornedVowels,
-        capitalizesSentences,
-        showsModeSwitchNotice,
-        typesVietnamese,
-        restoresKeysOnEscape,
-        modeSwitchChord,
-        methodSwitchChord,
-        baseTypesVietnamese,
-        remembersModePerApplication,
-        prefersEnglishInDeveloperTools,
-        modeChoices,
-        rememberedModes,
-        defaultEncoding,
-        detectsEncodingFromFont,
-        encodingChoices,
-    };
+    using Key = SettingKey;
 
-    static constexpr ChordModifiers defaultModeSwitchChord{ChordModifiers::control, ChordModifiers::shift};
+    static constexpr ChordModifiers defaultModeSwitchChord = SettingsSchema::defaultModeSwitchChord;
 
     // Registers the registered defaults in the database's registration domain (nothing is written).
     explicit Preferences(std::shared_ptr<DefaultsDatabase> defaults);
@@ -76,9 +52,6 @@ public:
     // The process-wide store on the suite of `BrelinIdentity`, made on first use; a main queue
     // installed before then receives its change handlers.
     static Preferences& shared();
-
-    // The values reads fall back to while nothing is stored: 18 keys, in registration order.
-    static const std::vector<std::pair<Key, PropertyList>>& registeredDefaults();
 
     const std::shared_ptr<DefaultsDatabase>& defaults() const { return defaults_; }
 
@@ -145,6 +118,8 @@ public:
     void setModeChoices(const std::map<std::string, ModeChoice>& choices);
     std::map<std::string, EncodingChoice> encodingChoices() const;
     void setEncodingChoices(const std::map<std::string, EncodingChoice>& choices);
+    std::map<std::string, EditingChoice> editingChoices() const;
+    void setEditingChoices(const std::map<std::string, EditingChoice>& choices);
     std::map<std::string, bool> rememberedModes() const;
     void setRememberedModes(const std::map<std::string, bool>& modes);
 
@@ -177,38 +152,6 @@ private:
     void storeWords(const std::vector<DictionaryWord>& words, Key key);
 
     std::shared_ptr<DefaultsDatabase> defaults_;
-};
-
-template <> struct EnumCases<Preferences::Key> {
-    using Key = Preferences::Key;
-    static constexpr std::array cases{
-        Key::method,
-        Key::checksSpelling,
-        Key::usesModernTonePlacement,
-        Key::expandsShortcuts,
-        Key::shortcuts,
-        Key::keptWords,
-        Key::literalWords,
-        Key::convertsStandaloneW,
-        Key::strokesOnlyAdjacentD,
-        Key::cancelsMarkOnRepeat,
-        Key::bracketsTypeHornedVowels,
-        Key::capitalizesSentences,
-        Key::showsModeSwitchNotice,
-        Key::typesVietnamese,
-        Key::restoresKeysOnEscape,
-        Key::modeSwitchChord,
-        Key::methodSwitchChord,
-        Key::baseTypesVietnamese,
-        Key::remembersModePerApplication,
-        Key::prefersEnglishInDeveloperTools,
-        Key::modeChoices,
-        Key::rememberedModes,
-        Key::defaultEncoding,
-        Key::detectsEncodingFromFont,
-        Key::encodingChoices,
-    };
-    static std::string_view rawValue(Key key);
 };
 
 } // namespace brelin

@@ -23,29 +23,6 @@ template <typename Record> bool decodesAsList(const PropertyList& value) {
 
 } // namespace
 
-ValueKind valueKind(Key key) {
-    switch (key) {
-    case Key::modeSwitchChord:
-    case Key::methodSwitchChord:
-        return ValueKind::integer;
-    case Key::method:
-    case Key::defaultEncoding:
-        return ValueKind::string;
-    case Key::shortcuts:
-        return ValueKind::shortcutList;
-    case Key::keptWords:
-    case Key::literalWords:
-        return ValueKind::wordList;
-    case Key::modeChoices:
-    case Key::encodingChoices:
-        return ValueKind::stringMap;
-    case Key::rememberedModes:
-        return ValueKind::booleanMap;
-    default:
-        return ValueKind::boolean;
-    }
-}
-
 const std::set<Key>& excludedKeys() {
     static const std::set<Key> keys{Key::typesVietnamese, Key::baseTypesVietnamese};
     return keys;
@@ -120,7 +97,7 @@ std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<co
         auto entry = settings->second.dictionary()->find(storedKey);
         if (entry == settings->second.dictionary()->end())
             continue;
-        if (!isValid(entry->second, valueKind(key)))
+        if (!isValid(entry->second, SettingsSchema::setting(key).kind))
             return std::unexpected(SettingsBackupError::invalidValue(std::string(storedKey)));
         result.emplace(storedKey, entry->second);
     }

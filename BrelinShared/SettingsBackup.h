@@ -17,14 +17,12 @@ namespace brelin::SettingsBackup {
 
 inline constexpr std::int64_t version = 1;
 
-// The kinds of value a setting may hold in a backup.
-enum class ValueKind { boolean, integer, string, shortcutList, wordList, stringMap, booleanMap };
-
-ValueKind valueKind(Preferences::Key key);
+// The kinds of value a setting may hold in a backup: the kinds it is stored as.
+using ValueKind = SettingKind;
 
 // The current mode and the base mode: never saved, never restored.
 const std::set<Preferences::Key>& excludedKeys();
-// Every key but the excluded ones, in the order of the keys: 23 keys.
+// Every key but the excluded ones, in the order of the keys: 24 keys.
 const std::vector<Preferences::Key>& backedUpKeys();
 
 bool isValid(const PropertyList& value, ValueKind kind);

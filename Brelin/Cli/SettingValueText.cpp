@@ -1,7 +1,6 @@
 #include "Brelin/Cli/SettingValueText.h"
 
 #include "BrelinShared/JsonList.h"
-#include "BrelinShared/SettingsBackup.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -10,7 +9,7 @@ namespace brelin::cli {
 namespace {
 
 using Key = Preferences::Key;
-using Kind = SettingsBackup::ValueKind;
+using Kind = SettingKind;
 
 std::string text(bool value) {
     return value ? "true" : "false";
@@ -81,6 +80,8 @@ std::string settingValueText(const Preferences& p, Key key) {
         return choicesJson(p.modeChoices());
     case Key::encodingChoices:
         return choicesJson(p.encodingChoices());
+    case Key::editingChoices:
+        return choicesJson(p.editingChoices());
     case Key::rememberedModes:
         return rememberedJson(p.rememberedModes());
     case Key::baseTypesVietnamese:
@@ -92,7 +93,7 @@ std::string settingValueText(const Preferences& p, Key key) {
 }
 
 std::expected<PropertyList, std::string> settingValue(Key key, std::string_view value) {
-    switch (SettingsBackup::valueKind(key)) {
+    switch (SettingsSchema::setting(key).kind) {
     case Kind::boolean:
         if (value == "true" || value == "false")
             return PropertyList(value == "true");

@@ -6,7 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 namespace brelin::testing {
+
+// A file of tests/BrelinShared/golden: a stored format pinned as earlier versions wrote it.
+inline std::filesystem::path goldenFile(std::string_view name) {
+    return std::filesystem::path(BRELIN_GOLDEN_FOLDER) / name;
+}
+
+inline std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // A store on a temporary suite, with a count of the change notifications it sent.
 class PreferencesFixture : public ::testing::Test {

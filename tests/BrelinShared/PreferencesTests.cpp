@@ -13,67 +13,95 @@ using PreferencesTest = testing::PreferencesFixture;
 
 const Uuid someId = *Uuid::parse("6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162");
 
-TEST(PreferencesKey, TwentyFiveKeysWithTheirStoredNamesInOrder) {
-    const std::vector<std::string_view> names{"inputMethod",
-                                              "checksSpelling",
-                                              "usesModernTonePlacement",
-                                              "expandsShortcuts",
-                                              "shortcuts",
-                                              "keptWords",
-                                              "literalWords",
-                                              "convertsStandaloneW",
-                                              "strokesOnlyAdjacentD",
-                                              "cancelsMarkOnRepeat",
-                                              "bracketsTypeHornedVowels",
-                                              "capitalizesSentences",
-                                              "showsModeSwitchNotice",
-                                              "typesVietnamese",
-                                              "restoresKeysOnEscape",
-                                              "modeSwitchChord",
-                                              "methodSwitchChord",
-                                              "baseTypesVietnamese",
-                                              "remembersModePerApplication",
-                                              "prefersEnglishInDeveloperTools",
-                                              "modeByApplication",
-                                              "rememberedModeByApplication",
-                                              "outputEncoding",
-                                              "detectsEncodingFromFont",
-                                              "encodingByApplication"};
-    std::vector<std::string_view> actual;
-    for (Key key : allCases<Key>()) {
-        actual.push_back(rawValue(key));
-        EXPECT_EQ(fromRawValue<Key>(rawValue(key)), key);
-    }
-    EXPECT_EQ(actual, names);
-    EXPECT_FALSE(fromRawValue<Key>("modeChoices").has_value());
-    EXPECT_FALSE(fromRawValue<Key>("method").has_value());
+const Uuid otherId = *Uuid::parse("7B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162");
+
+// Every setting written through the store with a value other than its default.
+void writeEverySetting(Preferences& p) {
+    p.setMethod(InputMethod::vni);
+    p.setChecksSpelling(false);
+    p.setUsesModernTonePlacement(true);
+    p.setExpandsShortcuts(false);
+    ASSERT_TRUE(p.setShortcuts({{someId, "vn", "Việt Nam"}}));
+    p.setKeptWords({{someId, "Krông"}});
+    p.setLiteralWords({{otherId, "cos"}});
+    p.setConvertsStandaloneW(false);
+    p.setStrokesOnlyAdjacentD(true);
+    p.setCancelsMarkOnRepeat(false);
+    p.setBracketsTypeHornedVowels(true);
+    p.setCapitalizesSentences(true);
+    p.setShowsModeSwitchNotice(false);
+    p.setTypesVietnamese(false);
+    p.setRestoresKeysOnEscape(false);
+    p.setModeSwitchChord(ChordModifiers{ChordModifiers::control, ChordModifiers::option});
+    p.setMethodSwitchChord(ChordModifiers{ChordModifiers::shift, ChordModifiers::command});
+    p.setBaseTypesVietnamese(true);
+    p.setRemembersModePerApplication(true);
+    p.setPrefersEnglishInDeveloperTools(true);
+    p.setModeChoices({{"com.apple.Terminal", ModeChoice::english}});
+    p.setRememberedModes({{"org.gnome.TextEditor", false}});
+    p.setDefaultEncoding(OutputEncoding::vniWindows);
+    p.setDetectsEncodingFromFont(false);
+    p.setEncodingChoices({{"libreoffice-writer", EncodingChoice::vniWindows}});
+    p.setEditingChoices(
+        {{"google-chrome", EditingChoice::preedit}, {"org.gnome.TextEditor", EditingChoice::inPlace}});
 }
 
-TEST_F(PreferencesTest, RegistersExactlyTheEighteenDefaultsAndStoresNothing) {
-    std::vector<std::string_view> registered;
-    for (const auto& [key, value] : Preferences::registeredDefaults())
-        registered.push_back(rawValue(key));
-    const std::vector<std::string_view> expected{"inputMethod",
-                                                 "checksSpelling",
-                                                 "usesModernTonePlacement",
-                                                 "expandsShortcuts",
-                                                 "convertsStandaloneW",
-                                                 "strokesOnlyAdjacentD",
-                                                 "cancelsMarkOnRepeat",
-                                                 "bracketsTypeHornedVowels",
-                                                 "capitalizesSentences",
-                                                 "showsModeSwitchNotice",
-                                                 "typesVietnamese",
-                                                 "restoresKeysOnEscape",
-                                                 "modeSwitchChord",
-                                                 "methodSwitchChord",
-                                                 "remembersModePerApplication",
-                                                 "prefersEnglishInDeveloperTools",
-                                                 "outputEncoding",
-                                                 "detectsEncodingFromFont"};
-    EXPECT_EQ(registered, expected);
+// What every typed read gives for the settings `writeEverySetting` writes.
+void expectEverySettingRead(const Preferences& p) {
+    EXPECT_EQ(p.method(), InputMethod::vni);
+    EXPECT_FALSE(p.checksSpelling());
+    EXPECT_TRUE(p.usesModernTonePlacement());
+    EXPECT_FALSE(p.expandsShortcuts());
+    EXPECT_EQ(p.shortcuts(), (std::vector<Shortcut>{{someId, "vn", "Việt Nam"}}));
+    EXPECT_EQ(p.keptWords(), (std::vector<DictionaryWord>{{someId, "Krông"}}));
+    EXPECT_EQ(p.literalWords(), (std::vector<DictionaryWord>{{otherId, "cos"}}));
+    EXPECT_FALSE(p.convertsStandaloneW());
+    EXPECT_TRUE(p.strokesOnlyAdjacentD());
+    EXPECT_FALSE(p.cancelsMarkOnRepeat());
+    EXPECT_TRUE(p.bracketsTypeHornedVowels());
+    EXPECT_TRUE(p.capitalizesSentences());
+    EXPECT_FALSE(p.showsModeSwitchNotice());
+    EXPECT_FALSE(p.typesVietnamese());
+    EXPECT_FALSE(p.restoresKeysOnEscape());
+    EXPECT_EQ(p.modeSwitchChord(), (ChordModifiers{ChordModifiers::control, ChordModifiers::option}));
+    EXPECT_EQ(p.methodSwitchChord(), (ChordModifiers{ChordModifiers::shift, ChordModifiers::command}));
+    EXPECT_TRUE(p.baseTypesVietnamese());
+    EXPECT_TRUE(p.remembersModePerApplication());
+    EXPECT_TRUE(p.prefersEnglishInDeveloperTools());
+    EXPECT_EQ(p.modeChoices(),
+              (std::map<std::string, ModeChoice>{{"com.apple.Terminal", ModeChoice::english}}));
+    EXPECT_EQ(p.rememberedModes(), (std::map<std::string, bool>{{"org.gnome.TextEditor", false}}));
+    EXPECT_EQ(p.defaultEncoding(), OutputEncoding::vniWindows);
+    EXPECT_FALSE(p.detectsEncodingFromFont());
+    EXPECT_EQ(p.encodingChoices(),
+              (std::map<std::string, EncodingChoice>{{"libreoffice-writer", EncodingChoice::vniWindows}}));
+    EXPECT_EQ(p.editingChoices(),
+              (std::map<std::string, EditingChoice>{{"google-chrome", EditingChoice::preedit},
+                                                    {"org.gnome.TextEditor", EditingChoice::inPlace}}));
+}
+
+// The stored format of every setting, pinned by a file: its stored name, the kind of its value and how
+// the value is written. A change here is a change of what earlier versions wrote and read.
+TEST_F(PreferencesTest, WritesEverySettingAsTheGoldenFileHoldsIt) {
+    writeEverySetting(preferences);
+    auto written = PropertyList::read(testing::contents(database->file()));
+    auto golden = PropertyList::read(testing::contents(testing::goldenFile("every-setting.plist")));
+    ASSERT_TRUE(golden && golden->dictionary());
+    EXPECT_EQ(written, golden);
+    EXPECT_EQ(golden->dictionary()->size(), allCases<Key>().size());
+    for (Key key : allCases<Key>())
+        EXPECT_EQ(fromRawValue<Key>(rawValue(key)), key);
+}
+
+TEST_F(PreferencesTest, ReadsEverySettingOfTheGoldenFile) {
+    std::filesystem::create_directories(database->file().parent_path());
+    std::filesystem::copy_file(testing::goldenFile("every-setting.plist"), database->file());
+    expectEverySettingRead(Preferences(std::make_shared<DefaultsDatabase>(database->file())));
+}
+
+TEST_F(PreferencesTest, AFreshStoreStoresNothing) {
     for (Key key : {Key::shortcuts, Key::keptWords, Key::literalWords, Key::modeChoices, Key::rememberedModes,
-                    Key::encodingChoices, Key::baseTypesVietnamese})
+                    Key::encodingChoices, Key::editingChoices, Key::baseTypesVietnamese})
         EXPECT_FALSE(database->object(rawValue(key)).has_value()) << rawValue(key);
     EXPECT_TRUE(database->storedValues().empty());
     EXPECT_FALSE(std::filesystem::exists(database->file()));
@@ -97,6 +125,7 @@ TEST_F(PreferencesTest, AFreshStoreReadsTheDefaults) {
     EXPECT_TRUE(preferences.literalWords().empty());
     EXPECT_TRUE(preferences.modeChoices().empty());
     EXPECT_TRUE(preferences.encodingChoices().empty());
+    EXPECT_TRUE(preferences.editingChoices().empty());
     EXPECT_TRUE(preferences.rememberedModes().empty());
     EXPECT_EQ(preferences.baseTypesVietnamese(), preferences.typesVietnamese());
     EXPECT_EQ(preferences.configuration(), Configuration::standard());
@@ -136,6 +165,8 @@ TEST_F(PreferencesTest, MalformedValuesReadAsFallbacksAndAreLeftStored) {
          [](auto& p) { return p.modeChoices().empty(); }},
         {"encoding choices as a string", Key::encodingChoices, "unicode",
          [](auto& p) { return p.encodingChoices().empty(); }},
+        {"editing choices with a boolean", Key::editingChoices, Map{{"a", "preedit"}, {"b", false}},
+         [](auto& p) { return p.editingChoices().empty(); }},
         {"remembered modes with a string", Key::rememberedModes, Map{{"a", true}, {"b", "YES"}},
          [](auto& p) { return p.rememberedModes().empty(); }},
         {"base mode as a string", Key::baseTypesVietnamese, "NO",
@@ -171,11 +202,27 @@ TEST_F(PreferencesTest, ChoiceDictionariesDropBadEntriesAndNeverHoldAutomatic) {
     EXPECT_EQ(preferences.encodingChoices(),
               (std::map<std::string, EncodingChoice>{{"app.a", EncodingChoice::vniWindows}}));
 
+    store(Key::editingChoices, Map{{"app.a", "preedit"}, {"app.b", "automatic"}, {"app.c", "inplace"}});
+    EXPECT_EQ(preferences.editingChoices(),
+              (std::map<std::string, EditingChoice>{{"app.a", EditingChoice::preedit}}));
+
     preferences.setModeChoices({{"app.a", ModeChoice::automatic}});
     EXPECT_EQ(stored(Key::modeChoices), PropertyList(Map{}));
     preferences.setEncodingChoices(
         {{"app.a", EncodingChoice::automatic}, {"app.b", EncodingChoice::unicode}});
     EXPECT_EQ(stored(Key::encodingChoices), PropertyList(Map{{"app.b", "unicode"}}));
+    preferences.setEditingChoices({{"app.a", EditingChoice::automatic}, {"app.b", EditingChoice::inPlace}});
+    EXPECT_EQ(stored(Key::editingChoices), PropertyList(Map{{"app.b", "inPlace"}}));
+}
+
+TEST(EditingChoice, HasItsRawValues) {
+    EXPECT_EQ(allCases<EditingChoice>().size(), 3u);
+    for (EditingChoice choice : allCases<EditingChoice>())
+        EXPECT_EQ(fromRawValue<EditingChoice>(rawValue(choice)), choice);
+    EXPECT_EQ(rawValue(EditingChoice::automatic), "automatic");
+    EXPECT_EQ(rawValue(EditingChoice::inPlace), "inPlace");
+    EXPECT_EQ(rawValue(EditingChoice::preedit), "preedit");
+    EXPECT_EQ(fromRawValue<EditingChoice>("inplace"), std::nullopt);
 }
 
 TEST_F(PreferencesTest, ListsAreStoredAsJsonData) {

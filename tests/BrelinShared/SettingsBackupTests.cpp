@@ -25,31 +25,24 @@ std::expected<Map, SettingsBackupError> decode(const PropertyList::Data& bytes) 
 }
 
 TEST(SettingsBackup, BacksUpEveryKeyButTheModes) {
-    EXPECT_EQ(SettingsBackup::backedUpKeys().size(), 23u);
+    EXPECT_EQ(SettingsBackup::backedUpKeys().size(), 24u);
     EXPECT_EQ(SettingsBackup::excludedKeys(),
               (std::set<Key>{Key::typesVietnamese, Key::baseTypesVietnamese}));
     EXPECT_EQ(SettingsBackup::backedUpKeys().front(), Key::method);
-    EXPECT_EQ(SettingsBackup::backedUpKeys().back(), Key::encodingChoices);
+    EXPECT_EQ(SettingsBackup::backedUpKeys().back(), Key::editingChoices);
 }
 
-TEST_F(SettingsBackupTest, AFreshStoreBacksUpTheSeventeenRegisteredSettings) {
+// The registered defaults under their stored names, pinned by a file: a fresh store backs up the 18
+// registered settings but the mode.
+TEST_F(SettingsBackupTest, AFreshStoreBacksUpTheRegisteredSettingsOfTheGoldenFile) {
     auto bytes = preferences.backupData();
     ASSERT_TRUE(bytes);
-    auto backup = PropertyList::read(*bytes);
-    ASSERT_TRUE(backup && backup->dictionary());
-    const Map& top = *backup->dictionary();
-    EXPECT_EQ(top.size(), 3u);
-    EXPECT_EQ(top.at("format"), PropertyList(format));
-    EXPECT_EQ(top.at("version"), PropertyList(1));
-
-    Map expected;
-    for (const auto& [key, value] : Preferences::registeredDefaults())
-        if (key != Key::typesVietnamese)
-            expected.emplace(rawValue(key), value);
-    EXPECT_EQ(expected.size(), 17u);
-    EXPECT_EQ(top.at("settings"), PropertyList(expected));
     std::string text(bytes->begin(), bytes->end());
     EXPECT_TRUE(text.starts_with("<?xml")) << text;
+    auto golden = PropertyList::read(testing::contents(testing::goldenFile("fresh-backup.plist")));
+    ASSERT_TRUE(golden && golden->dictionary());
+    EXPECT_EQ(PropertyList::read(*bytes), golden);
+    EXPECT_EQ(golden->dictionary()->at("settings").dictionary()->size(), 17u);
 }
 
 TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
@@ -85,6 +78,8 @@ TEST(SettingsBackup, RefusesFilesInTheOrderOfItsChecks) {
         {"chord as a real", backupWith({{"modeSwitchChord", 3.0}}), E::invalidValue("modeSwitchChord")},
         {"choice that is no string", backupWith({{"modeByApplication", Map{{"a", true}}}}),
          E::invalidValue("modeByApplication")},
+        {"editing choice that is no string", backupWith({{"editingByApplication", Map{{"a", 1}}}}),
+         E::invalidValue("editingByApplication")},
         {"remembered mode as a string", backupWith({{"rememberedModeByApplication", Map{{"a", "YES"}}}}),
          E::invalidValue("rememberedModeByApplication")},
     };
@@ -121,6 +116,7 @@ TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
     const Uuid id = Uuid::random();
     preferences.setShortcuts({{id, "vn", "Việt Nam"}});
     preferences.setModeChoices({{"com.apple.Terminal", ModeChoice::english}});
+    preferences.setEditingChoices({{"google-chrome", EditingChoice::preedit}});
     preferences.setMethod(InputMethod::vni);
     preferences.setChecksSpelling(false);
     auto saved = preferences.backupData();
@@ -135,6 +131,8 @@ TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
     EXPECT_EQ(preferences.method(), InputMethod::vni);
     EXPECT_FALSE(preferences.checksSpelling());
     EXPECT_EQ(preferences.modeChoices().size(), 1u);
+    EXPECT_EQ(preferences.editingChoices(),
+              (std::map<std::string, EditingChoice>{{"google-chrome", EditingChoice::preedit}}));
     EXPECT_FALSE(preferences.typesVietnamese());
     EXPECT_FALSE(preferences.baseTypesVietnamese());
 
@@ -148,6 +146,7 @@ TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
     EXPECT_EQ(preferences.method(), InputMethod::telex);
     EXPECT_TRUE(preferences.checksSpelling());
     EXPECT_TRUE(preferences.modeChoices().empty());
+    EXPECT_TRUE(preferences.editingChoices().empty());
     EXPECT_TRUE(preferences.capitalizesSentences());
     EXPECT_FALSE(preferences.typesVietnamese());
 }

@@ -62,6 +62,8 @@ TEST_F(SettingsCommand, SetGetAndResetEachKindOfValue) {
         {"modeByApplication", R"({"com.apple.Terminal":"english","b":"automatic"})",
          R"({"com.apple.Terminal":"english"})", "{}"},
         {"rememberedModeByApplication", R"({"a":false})", R"({"a":false})", "{}"},
+        {"editingByApplication", R"({"google-chrome":"preedit","b":"automatic","c":"inplace"})",
+         R"({"google-chrome":"preedit"})", "{}"},
     };
     for (const Case& c : cases) {
         RunResult set = settings({"set", c.key, c.value});
@@ -89,6 +91,7 @@ TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
         {"modeByApplication", R"({"a":1})"},
         {"rememberedModeByApplication", R"({"a":"true"})"},
         {"encodingByApplication", "[]"},
+        {"editingByApplication", R"({"a":true})"},
     };
     for (const auto& [key, value] : wrong) {
         RunResult result = settings({"set", key, value});
@@ -105,7 +108,8 @@ TEST_F(SettingsCommand, ListShowsEveryKeyAsStoredOrDefault) {
     EXPECT_NE(result.out.find("capitalizesSentences = true (stored)\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("inputMethod = telex (default)\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("encodingByApplication = {} (default)\n"), std::string::npos) << result.out;
-    EXPECT_EQ(std::ranges::count(result.out, '\n'), 25);
+    EXPECT_NE(result.out.find("editingByApplication = {} (default)\n"), std::string::npos) << result.out;
+    EXPECT_EQ(std::ranges::count(result.out, '\n'), 26);
 }
 
 TEST_F(SettingsCommand, BackupAndRestoreLeaveTheModeAlone) {

@@ -44,26 +44,26 @@ PropertyList::Dictionary backupSettings(bool first) {
     PropertyList::Dictionary settings;
     for (Preferences::Key key : SettingsBackup::backedUpKeys()) {
         PropertyList value;
-        switch (SettingsBackup::valueKind(key)) {
-        case SettingsBackup::ValueKind::boolean:
+        switch (SettingsSchema::setting(key).kind) {
+        case SettingKind::boolean:
             value = first;
             break;
-        case SettingsBackup::ValueKind::integer:
+        case SettingKind::integer:
             value = first ? 3 : 5;
             break;
-        case SettingsBackup::ValueKind::string:
+        case SettingKind::string:
             value = letter;
             break;
-        case SettingsBackup::ValueKind::shortcutList:
+        case SettingKind::shortcutList:
             value = bytesOf(encodeJsonList(std::vector<Shortcut>{{Uuid::random(), letter, letter}}));
             break;
-        case SettingsBackup::ValueKind::wordList:
+        case SettingKind::wordList:
             value = bytesOf(encodeJsonList(std::vector<DictionaryWord>{{Uuid::random(), letter}}));
             break;
-        case SettingsBackup::ValueKind::stringMap:
+        case SettingKind::stringMap:
             value = PropertyList::Dictionary{{"org.example.app", letter}};
             break;
-        case SettingsBackup::ValueKind::booleanMap:
+        case SettingKind::booleanMap:
             value = PropertyList::Dictionary{{"org.example.app", first}};
             break;
         }

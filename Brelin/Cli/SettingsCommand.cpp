@@ -1,19 +1,15 @@
 #include "Brelin/Cli/Commands.h"
 #include "Brelin/Cli/SettingValueText.h"
 
+#include "BrelinShared/AtomicFile.h"
 #include "BrelinShared/FileContents.h"
 #include "BrelinShared/Preferences.h"
 #include "BrelinShared/ShortcutFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brelin::cli {
 namespace {
@@ -38,34 +34,6 @@ std::optional<Key> knownKey(const std::string& name) {
         std::cerr << "brelin settings: unknown key \"" << name
                   << "\"; `brelin settings list` shows them all\n";
     return key;
-}
-
-// Writes beside the target and renames, so an existing file is replaced whole or not at all.
-std::expected<void, std::string> writeFile(const std::string& path, std::string_view bytes) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return std::unexpected(std::strerror(errno));
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    int code = errno;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(pattern.c_str(), path.c_str()) == 0)
-        return {};
-    code = written ? errno : code;
-    ::unlink(pattern.c_str());
-    return std::unexpected(std::strerror(code));
 }
 
 std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
@@ -152,9 +120,8 @@ int backup(const SettingsOptions& options) {
     auto bytes = Preferences::shared().backupData();
     if (!bytes)
         return fail("Không tạo được bản sao lưu", bytes.error().description);
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto written = writeFile(options.file, text); !written)
-        return fail("Không lưu được tệp", written.error());
+    if (auto written = AtomicFile::write(options.file, *bytes); !written)
+        return fail("Không lưu được tệp", written.error().description());
     return exitSuccess;
 }
 
@@ -187,9 +154,10 @@ int importShortcuts(const SettingsOptions& options) {
 }
 
 int exportShortcuts(const SettingsOptions& options) {
-    if (auto written = writeFile(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
+    if (auto written =
+            AtomicFile::write(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
         !written)
-        return fail("Không lưu được tệp", written.error());
+        return fail("Không lưu được tệp", written.error().description());
     return exitSuccess;
 }
 

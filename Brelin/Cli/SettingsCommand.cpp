@@ -4,12 +4,14 @@
 #include "BrelinShared/AtomicFile.h"
 #include "BrelinShared/FileContents.h"
 #include "BrelinShared/Preferences.h"
+#include "BrelinShared/SettingsBackup.h"
 #include "BrelinShared/ShortcutFile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 namespace brelin::cli {
 namespace {
@@ -40,6 +42,24 @@ std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// What the store could not read that concerns `key` (every setting when there is none), whose value
+// may then not be the one the user stored.
+std::vector<DefaultsReadProblem> readProblems(std::optional<Key> key = std::nullopt) {
+    std::vector<DefaultsReadProblem> problems = Preferences::shared().defaults()->readProblems();
+    std::erase_if(problems, [&](const DefaultsReadProblem& problem) {
+        return key && !problem.key.empty() && problem.key != rawValue(*key);
+    });
+    return problems;
+}
+
+// What the store could not read, said on standard error; a failure where it concerns `key` (every
+// setting when there is none).
+int readStatus(std::optional<Key> key = std::nullopt) {
+    for (const DefaultsReadProblem& problem : Preferences::shared().defaults()->readProblems())
+        std::cerr << "brelin settings: " << problem.description() << "\n";
+    return readProblems(key).empty() ? exitSuccess : exitFailure;
+}
+
 int list() {
     const Preferences& preferences = Preferences::shared();
     for (Key key : allCases<Key>()) {
@@ -47,7 +67,7 @@ int list() {
         std::cout << rawValue(key) << " = " << settingValueText(preferences, key) << " ("
                   << (stored ? "stored" : "default") << ")\n";
     }
-    return exitSuccess;
+    return readStatus();
 }
 
 int get(const SettingsOptions& options) {
@@ -55,7 +75,7 @@ int get(const SettingsOptions& options) {
     if (!key)
         return exitUsage;
     std::cout << settingValueText(Preferences::shared(), *key) << "\n";
-    return exitSuccess;
+    return readStatus(key);
 }
 
 std::string withoutFinalLineBreak(std::string text) {
@@ -69,18 +89,16 @@ std::string withoutFinalLineBreak(std::string text) {
 // The value as given: "-" reads it from standard input, "@FILE" from a file (without the line break
 // that ends the text), so that a list is not bound by the size of the command line.
 std::expected<std::string, std::string> valueText(const std::string& given) {
-    if (given == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad())
-            return std::unexpected("cannot read standard input");
-        return withoutFinalLineBreak(std::move(text));
-    }
-    if (given.starts_with('@')) {
-        auto text = readFileContents(given.substr(1));
+    auto read = [](std::expected<std::string, FileReadError> text,
+                   std::string_view name) -> std::expected<std::string, std::string> {
         if (!text)
-            return std::unexpected("cannot read " + given.substr(1) + ": " + text.error().description());
+            return std::unexpected("cannot read " + std::string(name) + ": " + text.error().description());
         return withoutFinalLineBreak(std::move(*text));
-    }
+    };
+    if (given == "-")
+        return read(readFileContents(STDIN_FILENO), "standard input");
+    if (given.starts_with('@'))
+        return read(readFileContents(given.substr(1)), given.substr(1));
     return given;
 }
 
@@ -117,6 +135,8 @@ int reset(const SettingsOptions& options) {
 }
 
 int backup(const SettingsOptions& options) {
+    if (auto problems = readProblems(); !problems.empty())
+        return fail("Không tạo được bản sao lưu", problems.front().description());
     auto bytes = Preferences::shared().backupData();
     if (!bytes)
         return fail("Không tạo được bản sao lưu", bytes.error().description);
@@ -126,7 +146,7 @@ int backup(const SettingsOptions& options) {
 }
 
 int restore(const SettingsOptions& options) {
-    auto bytes = readFileContents(options.file);
+    auto bytes = readFileContents(options.file, SettingsBackup::maximumFileSize);
     if (!bytes)
         return fail("Không khôi phục được", bytes.error().description());
     if (auto restored = Preferences::shared().restoreBackup(byteSpan(*bytes)); !restored)
@@ -145,6 +165,9 @@ int importShortcuts(const SettingsOptions& options) {
     if (imported.empty())
         return fail("Không tìm thấy gõ tắt nào",
                     "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).");
+    // The list the file is merged into must be the one stored.
+    if (auto problems = readProblems(Key::shortcuts); !problems.empty())
+        return fail("Không nhập được gõ tắt", problems.front().description());
     Preferences& preferences = Preferences::shared();
     std::vector<Shortcut> existing = preferences.shortcuts();
     std::erase_if(existing, [](const Shortcut& shortcut) { return shortcut.isBlank(); });
@@ -154,6 +177,8 @@ int importShortcuts(const SettingsOptions& options) {
 }
 
 int exportShortcuts(const SettingsOptions& options) {
+    if (auto problems = readProblems(Key::shortcuts); !problems.empty())
+        return fail("Không lưu được tệp", problems.front().description());
     if (auto written =
             AtomicFile::write(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
         !written)

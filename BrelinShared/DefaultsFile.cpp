@@ -81,9 +81,10 @@ std::string DefaultsReadProblem::description() const {
         return what + " holds no settings that can be read; " +
                (keptAs.empty() ? "it is kept aside before the next change"
                                : "it was kept as " + keptAs.string() + " and the settings start anew");
-    case Kind::tooManyValues:
+    case Kind::beyondReadLimits:
         return what + " holds more than " + std::to_string(PropertyListShape::maximumValues) +
-               " values and is left out; the settings file is kept aside before the next change";
+               " values or nests deeper than " + std::to_string(PropertyListShape::maximumDepth) +
+               " levels, and is left out; the settings file is kept aside before the next change";
     case Kind::unreadable:
         break;
     }
@@ -152,9 +153,10 @@ std::optional<PropertyList::Dictionary> DefaultsFile::parse(std::string_view byt
         return std::move(*list->dictionary());
     bool overLimits = !list && (list.error() == PropertyListError::tooManyValues ||
                                 list.error() == PropertyListError::tooDeep);
-    if (auto part = overLimits ? PropertyList::readDictionaryInPart(bytes) : std::unexpected(list.error())) {
+    if (auto part = overLimits ? PropertyList::readDictionaryInPart(bytes)
+                               : std::unexpected(PropertyListError::malformed)) {
         for (const std::string& key : part->leftOut)
-            problems.push_back({DefaultsReadProblem::Kind::tooManyValues, file_, key, {}, {}});
+            problems.push_back({DefaultsReadProblem::Kind::beyondReadLimits, file_, key, {}, {}});
         setsAside_ = true;
         return std::move(part->entries);
     }

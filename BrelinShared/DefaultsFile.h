@@ -38,12 +38,13 @@ struct DefaultsWriteError {
 // Something a read of the settings could not read. The rest of what was read is in use.
 struct DefaultsReadProblem {
     enum class Kind {
-        unreadable,    // the file could not be read (`error` says why); for the settings file the
-                       // registered values are in use, and nothing is written over it
-        setAside,      // the settings file held no settings: it was moved to `keptAs`, or stays
-                       // where it is and is moved before the next write
-        tooManyValues, // the value of `key` holds more than the settings file is read with: it is
-                       // left out, and the file is moved aside before the next write
+        unreadable,       // the file could not be read (`error` says why); for the settings file the
+                          // registered values are in use, and nothing is written over it
+        setAside,         // the settings file held no settings: it was moved to `keptAs`, or stays
+                          // where it is and is moved before the next write
+        beyondReadLimits, // the value of `key` holds more values, or nests deeper, than a settings
+                          // file is read with: it is left out, and the file is moved aside before
+                          // the next write
     };
     Kind kind = Kind::unreadable;
     std::filesystem::path file;   // the settings file, or the file of the value under `key`

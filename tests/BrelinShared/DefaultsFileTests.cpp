@@ -97,7 +97,7 @@ TEST_F(DefaultsFileTest, ASettingsFileOverTheReadLimitKeepsTheOtherSettings) {
     EXPECT_EQ(defaults->string("inputMethod"), "vni");
     EXPECT_FALSE(defaults->storedObject("modeByApplication"));
     ASSERT_EQ(defaults->readProblems().size(), 1u);
-    EXPECT_EQ(defaults->readProblems()[0].kind, Problem::Kind::tooManyValues);
+    EXPECT_EQ(defaults->readProblems()[0].kind, Problem::Kind::beyondReadLimits);
     EXPECT_EQ(defaults->readProblems()[0].key, "modeByApplication");
     EXPECT_EQ(contents(file), earlier); // reading changes nothing
 

@@ -87,9 +87,11 @@ TEST_F(SettingsFaults, ASettingsFileOverTheReadLimitKeepsTheOtherSettings) {
     RunResult modes = settings({"get", "modeByApplication"});
     EXPECT_EQ(modes.status, 1);
     EXPECT_EQ(modes.out, "{}\n");
-    EXPECT_EQ(modes.err, "brelin settings: the value of modeByApplication in " + suiteFile().string() +
-                             " holds more than 20000 values and is left out; the settings file is kept aside "
-                             "before the next change\n");
+    EXPECT_EQ(
+        modes.err,
+        "brelin settings: the value of modeByApplication in " + suiteFile().string() +
+            " holds more than 20000 values or nests deeper than 256 levels, and is left out; the settings "
+            "file is kept aside before the next change\n");
 }
 
 // A value file that cannot be read (a folder in its place stops the superuser too) is never removed,

@@ -270,14 +270,10 @@ DefaultsFile::write(const PropertyList::Dictionary& values,
         return readError_->kind == FileReadError::Kind::notRegularFile
                    ? failure(0, DefaultsWriteError::Kind::notRegularFile)
                    : failure(readError_->errorNumber == 0 ? EIO : readError_->errorNumber);
+    // Only new values: one that an earlier version stored larger is kept as it is.
     for (const auto& [key, value] : values)
-        if (value.data() && value.data()->size() > maximumDataSize)
+        if (value.data() && value.data()->size() > maximumDataSize && changed.contains(key))
             return failure(EFBIG, DefaultsWriteError::Kind::valueTooLarge, key);
-    if (setsAside_) {
-        if (!moveAside(file_))
-            return failure(errno == 0 ? EEXIST : errno);
-        setsAside_ = false;
-    }
     std::error_code error;
     std::filesystem::create_directories(folder(), error);
     if (error)
@@ -326,11 +322,19 @@ DefaultsFile::write(const PropertyList::Dictionary& values,
         refused = DefaultsWriteError::Kind::fileTooLarge;
     else if (PropertyListShape::check(bytes))
         refused = DefaultsWriteError::Kind::tooManyValues;
-    auto written = refused ? std::unexpected(FileWriteError{}) : AtomicFile::write(file_, bytes, 0600);
-    if (!written) {
+    if (refused) {
         removeAdded();
-        if (refused)
-            return failure(0, *refused);
+        return failure(0, *refused);
+    }
+    // Only now that the new file will be written is the one that could not be read whole kept aside.
+    if (setsAside_ && !moveAside(file_)) {
+        int code = errno == 0 ? EEXIST : errno;
+        removeAdded();
+        return failure(code);
+    }
+    setsAside_ = false;
+    if (auto written = AtomicFile::write(file_, bytes, 0600); !written) {
+        removeAdded();
         return written.error().kind == FileWriteError::Kind::notRegularFile
                    ? failure(0, DefaultsWriteError::Kind::notRegularFile)
                    : failure(written.error().errorNumber);

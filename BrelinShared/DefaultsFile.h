@@ -63,8 +63,8 @@ struct DefaultsReadProblem {
 // together. Suite files that hold every value themselves (as earlier versions wrote them) are read
 // as they are. A suite file that is a symbolic link is read and written through.
 //
-// Everything the store writes it reads back: a write that a read would refuse (a data value, or the
-// suite file, over the limits below or above the property-list reader's) is refused.
+// Everything the store writes it reads back: a write that a read would refuse (a new data value, or
+// the suite file, over the limits below or above the property-list reader's) is refused.
 //
 // Not safe to use from two threads at once; the owner holds its own lock.
 class DefaultsFile {

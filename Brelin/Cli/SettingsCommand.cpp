@@ -8,7 +8,6 @@
 #include "BrelinShared/ShortcutFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -42,22 +41,26 @@ std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-// What the store could not read that concerns `key` (every setting when there is none), whose value
-// may then not be the one the user stored.
+// Whether a value the store could not read is that of `key` (or of every setting, with none) or
+// may be: a problem with the settings file concerns all of them.
+bool concerns(const DefaultsReadProblem& problem, std::optional<Key> key) {
+    return !key || problem.key.empty() || problem.key == rawValue(*key);
+}
+
 std::vector<DefaultsReadProblem> readProblems(std::optional<Key> key = std::nullopt) {
     std::vector<DefaultsReadProblem> problems = Preferences::shared().defaults()->readProblems();
-    std::erase_if(problems, [&](const DefaultsReadProblem& problem) {
-        return key && !problem.key.empty() && problem.key != rawValue(*key);
-    });
+    std::erase_if(problems, [&](const DefaultsReadProblem& problem) { return !concerns(problem, key); });
     return problems;
 }
 
-// What the store could not read, said on standard error; a failure where it concerns `key` (every
-// setting when there is none).
+// What the store could not read, said on standard error; a failure where it concerns `key`.
 int readStatus(std::optional<Key> key = std::nullopt) {
-    for (const DefaultsReadProblem& problem : Preferences::shared().defaults()->readProblems())
+    std::vector<DefaultsReadProblem> problems = Preferences::shared().defaults()->readProblems();
+    for (const DefaultsReadProblem& problem : problems)
         std::cerr << "brelin settings: " << problem.description() << "\n";
-    return readProblems(key).empty() ? exitSuccess : exitFailure;
+    bool concerned =
+        std::ranges::any_of(problems, [&](const auto& problem) { return concerns(problem, key); });
+    return concerned ? exitFailure : exitSuccess;
 }
 
 int list() {

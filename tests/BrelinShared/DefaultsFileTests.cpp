@@ -88,6 +88,21 @@ TEST_F(DefaultsFileTest, RefusesToWriteWhatItCouldNotReadBack) {
     EXPECT_EQ(open()->string("inputMethod"), "vni");
 }
 
+// A list larger than the store now takes, stored by an earlier version, is read and kept as it is
+// while other settings change.
+TEST_F(DefaultsFileTest, KeepsALargerListAnEarlierVersionStored) {
+    const PropertyList::Data earlier(DefaultsFile::maximumDataSize + 1, 3);
+    writeFile(config.settingsFolder() / "test.suite.plist.value-earlier",
+              std::string(earlier.begin(), earlier.end()));
+    writeFile(file, xml({{"#valueFiles",
+                          PropertyList::Dictionary{{"shortcuts", "test.suite.plist.value-earlier"}}}}));
+    auto defaults = open();
+    EXPECT_EQ(defaults->data("shortcuts"), earlier);
+    ASSERT_TRUE(defaults->set("checksSpelling", false));
+    EXPECT_EQ(names(), (std::vector<std::string>{"test.suite.plist", "test.suite.plist.value-earlier"}));
+    EXPECT_EQ(open()->data("shortcuts"), earlier);
+}
+
 // A settings file over the read limits (as an earlier version could write it) costs only the value
 // that does not fit; the file is kept aside before anything replaces it.
 TEST_F(DefaultsFileTest, ASettingsFileOverTheReadLimitKeepsTheOtherSettings) {
@@ -100,6 +115,8 @@ TEST_F(DefaultsFileTest, ASettingsFileOverTheReadLimitKeepsTheOtherSettings) {
     EXPECT_EQ(defaults->readProblems()[0].kind, Problem::Kind::beyondReadLimits);
     EXPECT_EQ(defaults->readProblems()[0].key, "modeByApplication");
     EXPECT_EQ(contents(file), earlier); // reading changes nothing
+    ASSERT_FALSE(defaults->set("shortcuts", PropertyList::Data(DefaultsFile::maximumDataSize + 1, 1)));
+    EXPECT_EQ(names(), std::vector<std::string>{"test.suite.plist"}); // nor does a refused write
 
     ASSERT_TRUE(defaults->set("checksSpelling", false));
     std::vector<std::string> found = names();

@@ -148,6 +148,15 @@ private:
     sigset_t previous_;
 };
 
+// Makes what a rename or a link in `folder` did durable.
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool lacksUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
@@ -310,17 +319,12 @@ bool AtomicFile::placeAsNew() const {
     return true;
 }
 
-bool AtomicFile::isTemporaryName(const fs::path& target, std::string_view name) {
-    std::string prefix = temporaryPrefix(target);
-    return name.size() == prefix.size() + randomLength && name.starts_with(prefix);
-}
-
-void AtomicFile::syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+std::optional<std::string> AtomicFile::temporaryTarget(std::string_view name) {
+    std::size_t suffix = temporaryInfix.size() + randomLength;
+    if (name.size() <= suffix + 1 || !name.starts_with('.') ||
+        name.substr(name.size() - suffix, temporaryInfix.size()) != temporaryInfix)
+        return std::nullopt;
+    return std::string(name.substr(1, name.size() - suffix - 1));
 }
 
 } // namespace brelin

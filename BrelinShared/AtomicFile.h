@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,11 +66,9 @@ public:
     // takes a fresh name and must never replace another.
     std::expected<void, FileWriteError> commitAsNewFile();
 
-    // Whether `name` is a temporary name that a writer of `target` uses (in the target's folder).
-    static bool isTemporaryName(const std::filesystem::path& target, std::string_view name);
-
-    // Makes what a rename or a link in `folder` did durable.
-    static void syncFolder(const std::filesystem::path& folder);
+    // The name of the file that a temporary named `name` stands in for; no value for a name that is
+    // not a temporary's.
+    static std::optional<std::string> temporaryTarget(std::string_view name);
 
 private:
     AtomicFile(std::filesystem::path target, std::filesystem::path temporary, int fd)

@@ -356,7 +356,6 @@ void DefaultsFile::removeLeftovers() const {
     if (!stamp_ || readError_ || setsAside_)
         return;
     std::error_code error;
-    std::string hidden = "." + file_.filename().string() + ".";
     std::string earlier = file_.filename().string() + std::string(earlierTemporaryInfix);
     std::time_t now = std::time(nullptr);
     for (const auto& entry : std::filesystem::directory_iterator(folder(), error)) {
@@ -364,7 +363,9 @@ void DefaultsFile::removeLeftovers() const {
         struct stat info {};
         if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        bool temporary = name.starts_with(hidden) || name.starts_with(earlier);
+        std::optional<std::string> of = AtomicFile::temporaryTarget(name);
+        bool temporary =
+            name.starts_with(earlier) || (of && (*of == file_.filename() || isValueFileName(*of)));
         bool stale = temporary && now - info.st_mtime > staleTemporaryAge;
         bool unused =
             isValueFileName(name) &&

@@ -193,12 +193,24 @@ TEST_P(AtomicFileTest, ANewFileNeverReplacesAnother) {
     EXPECT_EQ(names(), std::vector<std::string>{"Brelin-go-tat.txt"});
 }
 
-TEST(AtomicFile, KnowsItsTemporaryNames) {
-    fs::path target = "/home/u/.config/brelin/vn.brelin.preferences.plist";
-    EXPECT_TRUE(AtomicFile::isTemporaryName(target, ".vn.brelin.preferences.plist.brelin-a1B2c3"));
-    EXPECT_FALSE(AtomicFile::isTemporaryName(target, "vn.brelin.preferences.plist"));
-    EXPECT_FALSE(AtomicFile::isTemporaryName(target, ".vn.brelin.preferences.plist.brelin-a1B2c3d"));
-    EXPECT_FALSE(AtomicFile::isTemporaryName(target, ".other.plist.brelin-a1B2c3"));
+TEST(AtomicFile, KnowsWhatItsTemporariesStandFor) {
+    EXPECT_EQ(AtomicFile::temporaryTarget(".vn.brelin.preferences.plist.brelin-a1B2c3"),
+              "vn.brelin.preferences.plist");
+    EXPECT_EQ(AtomicFile::temporaryTarget(".x.value-1.brelin-a1B2c3"), "x.value-1");
+    for (std::string_view other :
+         {"vn.brelin.preferences.plist", ".vn.brelin.preferences.plist.brelin-a1B2c3d",
+          "vn.brelin.preferences.plist.brelin-a1B2c3", ".brelin-a1B2c3"})
+        EXPECT_EQ(AtomicFile::temporaryTarget(other), std::nullopt) << other;
+}
+
+// Each temporary stands for its own target.
+TEST_P(AtomicFileTest, NamesItsTemporariesAfterTheTarget) {
+    auto file = create(target);
+    ASSERT_TRUE(file);
+    if (GetParam() == Temporary::named) {
+        ASSERT_EQ(names().size(), 1u);
+        EXPECT_EQ(AtomicFile::temporaryTarget(names()[0]), "Brelin-go-tat.txt");
+    }
 }
 
 TEST(AtomicFile, SaysWhyAFolderThatIsMissingCannotHoldIt) {

@@ -239,6 +239,30 @@ TEST_F(DefaultsFileTest, ASettingsFileThatIsASymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(defaults->string("inputMethod"), "telex");
 }
 
+// What a writer that died left behind is removed when the store opens: value files the settings file
+// does not name, and temporaries clearly abandoned; nothing else.
+TEST_F(DefaultsFileTest, OpeningRemovesWhatDeadWritersLeft) {
+    ASSERT_TRUE(open()->set("shortcuts", list));
+    const fs::path value = valueFile();
+    const std::vector<std::string> abandoned{"test.suite.plist.tmp-a1B2c3", ".test.suite.plist.brelin-a1B2c3",
+                                             ".test.suite.plist.value-1.brelin-a1B2c3",
+                                             "test.suite.plist.value-unnamed"};
+    const std::vector<std::string> kept{".test.suite.plist.brelin-fresh1", ".other.plist.brelin-a1B2c3"};
+    for (const std::string& name : abandoned)
+        writeFile(config.settingsFolder() / name, "left");
+    for (const std::string& name : kept)
+        writeFile(config.settingsFolder() / name, "left");
+    for (const std::string& name : {abandoned[0], abandoned[1], abandoned[2], kept[1]})
+        fs::last_write_time(config.settingsFolder() / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    EXPECT_EQ(open()->data("shortcuts"), list);
+    std::vector<std::string> expected{"test.suite.plist", value.filename().string()};
+    expected.insert(expected.end(), kept.begin(), kept.end());
+    std::ranges::sort(expected);
+    EXPECT_EQ(names(), expected);
+}
+
 TEST_F(DefaultsFileTest, AFileThatHoldsNoSettingsIsReportedOnceSetAside) {
     writeFile(file, "not a property list");
     auto defaults = open();

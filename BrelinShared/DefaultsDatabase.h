@@ -78,7 +78,9 @@ public:
     std::optional<PropertyList::Data> data(std::string_view key) const;
     std::optional<PropertyList::Dictionary> dictionary(std::string_view key) const;
 
-    // Stores or removes the value and writes the file at once; then every handler runs.
+    // Stores or removes the value and writes the file at once; then every handler runs. A value that
+    // could not be written is still held in memory, unless the store refused it as one it would not
+    // read back (see `DefaultsFile`).
     std::expected<void, DefaultsWriteError> set(std::string_view key, PropertyList value);
     std::expected<void, DefaultsWriteError> remove(std::string_view key);
 

@@ -1,17 +1,12 @@
 #include "BrelinShared/DefaultsDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <limits>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -46,10 +41,6 @@ struct DefaultsDatabase::Observers {
 
 namespace {
 
-// Temporary files left by a writer that died are removed once they are clearly abandoned.
-constexpr std::time_t staleTemporaryAge = 600;
-constexpr std::string_view temporaryInfix = ".tmp-";
-
 std::string lowercased(std::string_view text) {
     std::string result(text);
     std::ranges::transform(result, result.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -76,98 +67,7 @@ std::int64_t truncated(double value) {
     return static_cast<std::int64_t>(std::clamp(value, lowest, highest));
 }
 
-std::string timeSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// The bytes of a file, or the error that kept it from being read (a folder gives EISDIR). Read
-// straight into the result, sized by the file's length first: value files hold megabytes.
-template <typename Bytes = std::string>
-std::expected<Bytes, int> readWholeFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(errno);
-    Bytes bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    char more[65536]; // for what a file that grew holds beyond its known length
-    for (;;) {
-        bool known = done < bytes.size();
-        ssize_t n =
-            known ? ::read(fd, bytes.data() + done, bytes.size() - done) : ::read(fd, more, sizeof more);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int code = errno;
-            ::close(fd);
-            return std::unexpected(code);
-        }
-        if (n == 0)
-            break;
-        if (!known)
-            bytes.insert(bytes.end(), more, more + n);
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return bytes;
-}
-
-bool writeAll(int fd, const PropertyList::Data& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
-
-// An exclusive lock on the settings folder: writers in other processes wait for it, so that none
-// names a value file that another one has just removed. Best effort: without it writes still go on.
-class DefaultsDatabase::FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& folder) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-std::string DefaultsWriteError::description() const {
-    return "cannot write " + file.string() + ": " + std::strerror(errorNumber);
-}
 
 // MARK: Observation
 
@@ -206,10 +106,13 @@ void DefaultsDatabase::Observation::cancel() {
 DefaultsDatabase::DefaultsDatabase(std::filesystem::path file, std::shared_ptr<MainQueue> queue)
     : file_(std::move(file)), queue_(std::move(queue)), observers_(std::make_shared<Observers>()) {
     std::scoped_lock lock(mutex_);
-    removeStaleTemporaryFiles();
     loadLocked();
-    if (!valueFiles_.empty() || stamp_)
-        removeUnusedValueFiles();
+    // What a writer that died left beside a settings file, removed while no other writer is at work.
+    if (std::filesystem::exists(file_.path())) {
+        DefaultsFile::Lock folderLock = file_.lock();
+        refreshLocked();
+        file_.removeLeftovers();
+    }
 }
 
 DefaultsDatabase::~DefaultsDatabase() = default;
@@ -234,32 +137,11 @@ std::optional<std::filesystem::path> DefaultsDatabase::suiteFile(std::string_vie
     return folder() / (std::string(suite) + ".plist");
 }
 
-void DefaultsDatabase::removeStaleTemporaryFiles() const {
-    std::error_code error;
-    std::string prefix = file_.filename().string() + std::string(temporaryInfix);
-    std::time_t now = std::time(nullptr);
-    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
-        std::string name = entry.path().filename().string();
-        struct stat info {};
-        if (name.starts_with(prefix) && ::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            now - info.st_mtime > staleTemporaryAge)
-            std::filesystem::remove(entry.path(), error);
-    }
-}
-
-// MARK: Reading the file
-
-std::optional<DefaultsDatabase::FileStamp> DefaultsDatabase::currentStamp() const {
-    struct stat info {};
-    if (::stat(file_.c_str(), &info) != 0)
-        return std::nullopt;
-    return FileStamp{info.st_dev, info.st_ino, info.st_size,
-                     std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
+// MARK: Reading the files
 
 // Another process (another copy of the program, or `brelin settings`) may have replaced the file.
 bool DefaultsDatabase::refreshLocked() const {
-    bool changed = currentStamp() != stamp_ && loadLocked();
+    bool changed = file_.hasChanged() && loadLocked();
     changedElsewhere_ = changedElsewhere_ || changed;
     return changed;
 }
@@ -275,69 +157,29 @@ void DefaultsDatabase::noticeExternalChanges() {
         notify();
 }
 
-// Reads the suite file and its value files; true when a value differs from what was held.
+// Reads the files; true when a value differs from what was held. What cannot be read at all leaves
+// the values held as they are.
 bool DefaultsDatabase::loadLocked() const {
-    // A value file that vanished while the suite file changed belonged to a suite file replaced
-    // meanwhile: read the new one.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::optional<FileStamp> before = currentStamp();
-        if (!before) {
-            stamp_.reset();
-            keepsUnreadableFile_ = false;
-            readError_ = 0;
-            valueFiles_.clear();
-            return replaceStoredLocked({});
-        }
-        auto bytes = readWholeFile(file_);
-        if (!bytes) {
-            // Nothing that could be moved aside and kept: the values in memory stay, and no write may
-            // replace what is there.
-            readError_ = bytes.error();
-            stamp_ = before;
-            return false;
-        }
-        readError_ = 0;
-        auto list = PropertyList::read(*bytes);
-        if (!list || !list->dictionary()) {
-            // What cannot be read is kept for the user to recover; the values already in memory stay. A
-            // file that cannot be moved aside stays where it is, and no write may replace it.
-            bool moved = moveAsideLocked();
-            keepsUnreadableFile_ = !moved;
-            stamp_ = moved ? std::nullopt : before;
-            return false;
-        }
-        PropertyList::Dictionary values = *list->dictionary();
-        std::map<std::string, ValueFile, std::less<>> files;
-        bool replacedMeanwhile = false;
-        if (auto named = values.find(valueFilesKey); named != values.end()) {
-            PropertyList names = std::move(named->second);
-            values.erase(named);
-            for (const auto& [key, name] :
-                 names.dictionary() ? *names.dictionary() : PropertyList::Dictionary{}) {
-                if (!name.string() || !isValueFileName(*name.string()))
-                    continue;
-                auto data = readWholeFile<PropertyList::Data>(file_.parent_path() / *name.string());
-                if (!data) {
-                    replacedMeanwhile = currentStamp() != before;
-                    if (replacedMeanwhile)
-                        break;
-                    continue;
-                }
-                values.insert_or_assign(key, std::move(*data));
-                files.emplace(key, ValueFile{*name.string(), 0});
-            }
-        }
-        if (replacedMeanwhile)
-            continue;
-        keepsUnreadableFile_ = false;
-        stamp_ = before;
-        bool changed = replaceStoredLocked(std::move(values));
-        for (auto& [key, valueFile] : files)
-            valueFile.revision = revisionLocked(key);
-        valueFiles_ = std::move(files);
-        return changed;
-    }
-    return false;
+    DefaultsFile::Contents contents = file_.read();
+    problems_ = std::move(contents.problems);
+    for (const DefaultsReadProblem& problem : problems_)
+        if (problem.kind == DefaultsReadProblem::Kind::setAside && !problem.keptAs.empty())
+            setAside_.push_back(problem);
+    std::erase_if(problems_, [](const DefaultsReadProblem& problem) {
+        return problem.kind == DefaultsReadProblem::Kind::setAside && !problem.keptAs.empty();
+    });
+    if (!contents.values)
+        return false;
+    changedSinceRead_.clear();
+    return replaceStoredLocked(std::move(*contents.values));
+}
+
+std::vector<DefaultsReadProblem> DefaultsDatabase::readProblems() const {
+    std::scoped_lock lock(mutex_);
+    refreshLocked();
+    std::vector<DefaultsReadProblem> all = setAside_;
+    all.insert(all.end(), problems_.begin(), problems_.end());
+    return all;
 }
 
 // Takes the values read, moving on the revision of every key whose value differs.
@@ -360,39 +202,6 @@ bool DefaultsDatabase::replaceStoredLocked(PropertyList::Dictionary values) cons
 std::uint64_t DefaultsDatabase::revisionLocked(std::string_view key) const {
     auto it = revisions_.find(key);
     return it == revisions_.end() ? 0 : it->second;
-}
-
-bool DefaultsDatabase::isValueFileName(std::string_view name) const {
-    std::string prefix = file_.filename().string() + ".value-";
-    return name.starts_with(prefix) && name.size() > prefix.size() &&
-           name.find('/') == std::string_view::npos;
-}
-
-// Value files that the suite file does not name: left by a writer that died, or by an earlier value.
-// Called with the folder locked and the file just read, so no writer is between two steps.
-void DefaultsDatabase::removeUnusedValueFiles() const {
-    FolderLock lock(file_.parent_path());
-    refreshLocked();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
-        std::string name = entry.path().filename().string();
-        bool named =
-            std::ranges::any_of(valueFiles_, [&](const auto& file) { return file.second.name == name; });
-        if (isValueFileName(name) && !named && !keepsUnreadableFile_ && readError_ == 0)
-            std::filesystem::remove(entry.path(), error);
-    }
-}
-
-bool DefaultsDatabase::moveAsideLocked() const {
-    std::string base = file_.string() + ".unreadable-" + timeSuffix();
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EEXIST)
-            return errno == ENOENT;
-    }
-    return false;
 }
 
 const PropertyList* DefaultsDatabase::valueLocked(std::string_view key) const {
@@ -524,8 +333,9 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
     std::expected<void, DefaultsWriteError> result;
     {
         std::scoped_lock lock(mutex_);
-        FolderLock folderLock(file_.parent_path());
+        DefaultsFile::Lock folderLock = file_.lock();
         refreshLocked();
+        auto changedBefore = changedSinceRead_;
         struct Undo {
             std::string key;
             std::optional<PropertyList> value;
@@ -534,7 +344,8 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
         std::vector<Undo> undo;
         for (auto& [key, value] : changes) {
             auto it = stored_.find(key);
-            bool unchanged = value ? (it != stored_.end() && it->second == *value) : it == stored_.end();
+            bool unchanged = value ? (it != stored_.end() && it->second == *value)
+                                   : it == stored_.end() && !file_.lacksValue(key);
             if (unchanged)
                 continue;
             std::optional<PropertyList> old;
@@ -546,10 +357,14 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
             else
                 stored_.erase(key);
             revisions_[key] = ++lastRevision_;
+            changedSinceRead_.insert(key);
         }
         if (!undo.empty())
             result = persistLocked();
-        if (!result && allOrNothing) {
+        // A value that the store would not read back is never kept, not even in memory.
+        bool refused = !result && result.error().kind != DefaultsWriteError::Kind::system &&
+                       result.error().kind != DefaultsWriteError::Kind::notRegularFile;
+        if (!result && (allOrNothing || refused)) {
             for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
                 if (it->value)
                     stored_.insert_or_assign(it->key, std::move(*it->value));
@@ -557,6 +372,9 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
                     stored_.erase(it->key);
                 revisions_[it->key] = it->revision;
             }
+            changedSinceRead_ = std::move(changedBefore);
+            if (refused && changes.size() == 1 && result.error().key.empty())
+                result.error().key = changes.front().first;
             return result;
         }
     }
@@ -564,107 +382,15 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
     return result;
 }
 
-// A value file holds the bytes of one data value; it is on the disk before any suite file names it.
-std::expected<std::string, int> DefaultsDatabase::writeValueFile(const PropertyList::Data& bytes) const {
-    std::string pattern = file_.string() + ".value-XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(errno);
-    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        code = errno;
-    }
-    if (!written) {
-        ::unlink(pattern.c_str());
-        return std::unexpected(code);
-    }
-    return std::filesystem::path(pattern).filename().string();
-}
-
-// The new contents go to a temporary file beside the old one, reach the disk, and then replace it
-// in one rename: whoever reads the file, even after a crash, finds the old or the new contents. The
-// value files it names are written first; those it no longer names are removed after.
 std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
-    auto failure = [this](int code) { return std::unexpected(DefaultsWriteError{file_, code}); };
-    if (readError_ != 0)
-        return failure(readError_);
-    if (keepsUnreadableFile_) {
-        if (!moveAsideLocked())
-            return failure(errno == 0 ? EEXIST : errno);
-        keepsUnreadableFile_ = false;
-    }
-    std::filesystem::path folder = file_.parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return failure(error.value());
-
-    std::vector<std::string> added;
-    auto removeAdded = [&] {
-        for (const std::string& name : added)
-            ::unlink((folder / name).c_str());
-    };
-    PropertyList::Dictionary contents;
-    PropertyList::Dictionary names;
-    std::map<std::string, ValueFile, std::less<>> files;
-    for (const auto& [key, value] : stored_) {
-        const PropertyList::Data* data = value.data();
-        if (data == nullptr || data->size() < valueFileSize || key == valueFilesKey) {
-            contents.emplace(key, value);
-            continue;
-        }
-        std::uint64_t revision = revisionLocked(key);
-        auto known = valueFiles_.find(key);
-        std::string name;
-        if (known != valueFiles_.end() && known->second.revision == revision) {
-            name = known->second.name;
-        } else {
-            auto written = writeValueFile(*data);
-            if (!written) {
-                removeAdded();
-                return failure(written.error());
-            }
-            name = *written;
-            added.push_back(name);
-        }
-        names.emplace(key, name);
-        files.emplace(key, ValueFile{name, revision});
-    }
-    if (!names.empty()) {
-        contents.emplace(std::string(valueFilesKey), std::move(names));
-        syncFolder(folder);
-    }
-
-    std::string pattern = file_.string() + std::string(temporaryInfix) + "XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int code = errno;
-        removeAdded();
-        return failure(code);
-    }
-    PropertyList::Data bytes = PropertyList(std::move(contents)).xml();
-    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        code = errno;
-    }
-    if (written && ::rename(pattern.c_str(), file_.c_str()) == 0) {
-        syncFolder(folder);
-        stamp_ = currentStamp();
-        for (const auto& [key, old] : valueFiles_)
-            if (!std::ranges::any_of(files, [&](const auto& file) { return file.second.name == old.name; }))
-                ::unlink((folder / old.name).c_str());
-        valueFiles_ = std::move(files);
-        return {};
-    }
-    if (written)
-        code = errno;
-    ::unlink(pattern.c_str());
-    removeAdded();
-    return failure(code);
+    auto written = file_.write(stored_, changedSinceRead_);
+    if (!written)
+        return written;
+    std::erase_if(problems_, [this](const DefaultsReadProblem& problem) {
+        return !problem.key.empty() && changedSinceRead_.contains(problem.key);
+    });
+    changedSinceRead_.clear();
+    return {};
 }
 
 // MARK: Observing

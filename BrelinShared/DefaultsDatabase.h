@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrelinShared/DefaultsFile.h"
 #include "BrelinShared/MainQueue.h"
 #include "BrelinShared/PropertyList.h"
 
@@ -9,32 +10,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 namespace brelin {
 
-// A write that could not be made durable; the value is still held in memory.
-struct DefaultsWriteError {
-    std::filesystem::path file;
-    int errorNumber = 0;
-    std::string description() const;
-    bool operator==(const DefaultsWriteError&) const = default;
-};
-
-// The per-user defaults of one suite: a property-list dictionary kept in one file, read back at
-// each access when another process changed it, plus registered defaults that live only in memory.
-// Usable from any thread; change handlers run on the main thread.
-//
-// Large data values (the user's lists) live in files of their own beside the suite file, named in it
-// under `valueFilesKey`, so that writing a small value does not rewrite them. A value file is never
-// changed: a new value gets a new file, and the suite file that names it replaces the old one in one
-// rename, so the suite and its value files change together. Suite files that hold every value
-// themselves (as earlier versions wrote them) are read as they are.
+// The per-user defaults of one suite: the values of its files (`DefaultsFile`), read back at each
+// access when another process changed them, plus registered defaults that live only in memory, typed
+// reads that convert as the platform does, decoded values kept until their value changes, and the
+// handlers told of every change. Usable from any thread; change handlers run on the main thread.
 class DefaultsDatabase {
     struct Observers;
 
@@ -71,7 +59,7 @@ public:
     // The file of a suite in `folder()`; no value for a name that is not a plain file name.
     static std::optional<std::filesystem::path> suiteFile(std::string_view suite);
 
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const { return file_.path(); }
 
     // Values that reads give while nothing is stored under a key; merged into those registered before.
     void registerDefaults(const PropertyList::Dictionary& defaults);
@@ -90,7 +78,9 @@ public:
     std::optional<PropertyList::Data> data(std::string_view key) const;
     std::optional<PropertyList::Dictionary> dictionary(std::string_view key) const;
 
-    // Stores or removes the value and writes the file at once; then every handler runs.
+    // Stores or removes the value and writes the file at once; then every handler runs. A value that
+    // could not be written is still held in memory, unless the store refused it as one it would not
+    // read back (see `DefaultsFile`).
     std::expected<void, DefaultsWriteError> set(std::string_view key, PropertyList value);
     std::expected<void, DefaultsWriteError> remove(std::string_view key);
 
@@ -105,6 +95,10 @@ public:
     // when a read in between already brought the new values in).
     void noticeExternalChanges();
 
+    // What the last read of the files could not read (the rest is in use), and a settings file that
+    // had to be set aside since this database was opened.
+    std::vector<DefaultsReadProblem> readProblems() const;
+
     // The value under the key as `decode` makes it of the value read (stored, else registered),
     // decoded once and kept until that value changes. `decode` must not use this database.
     template <typename T, typename Decode>
@@ -116,27 +110,13 @@ public:
         return std::static_pointer_cast<const T>(made);
     }
 
-    // The key of the suite file's dictionary of value files: stored key → file name.
-    static constexpr std::string_view valueFilesKey = "#valueFiles";
-    // Data values of at least this many bytes are kept in value files.
-    static constexpr std::size_t valueFileSize = 16 * 1024;
+    // The key of the suite file's dictionary of value files, never a setting of its own.
+    static constexpr std::string_view valueFilesKey = DefaultsFile::valueFilesKey;
 
     // Registers a handler called after every change of this database, in registration order.
     [[nodiscard]] Observation observeChanges(Handler handler);
 
 private:
-    struct FileStamp {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        std::int64_t modified = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    // A value file and the revision of the value it holds.
-    struct ValueFile {
-        std::string name;
-        std::uint64_t revision = 0;
-    };
     struct Decoded {
         std::uint64_t revision = 0;
         std::shared_ptr<const void> value;
@@ -151,26 +131,17 @@ private:
     bool replaceStoredLocked(PropertyList::Dictionary values) const;
     bool refreshLocked() const;
     bool loadLocked() const;
-    std::optional<FileStamp> currentStamp() const;
-    bool moveAsideLocked() const;
     std::expected<void, DefaultsWriteError> persistLocked();
-    std::expected<std::string, int> writeValueFile(const PropertyList::Data& bytes) const;
-    void removeUnusedValueFiles() const;
-    bool isValueFileName(std::string_view name) const;
-    // Held while a writer changes the files, so that writers in other processes take turns.
-    class FolderLock;
-    void removeStaleTemporaryFiles() const;
     void notify();
 
-    std::filesystem::path file_;
+    mutable DefaultsFile file_;
     std::shared_ptr<MainQueue> queue_;
     std::shared_ptr<Observers> observers_;
     mutable std::mutex mutex_;
     mutable PropertyList::Dictionary stored_;
-    mutable std::optional<FileStamp> stamp_;
-    mutable bool keepsUnreadableFile_ = false; // an unreadable file that could not be moved aside
-    mutable int readError_ = 0;                // the file could not be read at all (a folder, no access)
-    mutable std::map<std::string, ValueFile, std::less<>> valueFiles_; // those the file on disk names
+    mutable std::set<std::string, std::less<>> changedSinceRead_; // stored keys not yet on disk as held
+    mutable std::vector<DefaultsReadProblem> problems_;           // of the last read
+    mutable std::vector<DefaultsReadProblem> setAside_;           // files set aside since opening
     mutable std::map<std::string, std::uint64_t, std::less<>> revisions_;
     mutable std::uint64_t lastRevision_ = 0;
     mutable std::map<std::pair<std::string, std::type_index>, Decoded> decoded_;

@@ -1,5 +1,6 @@
 #include "BrelinShared/FileContents.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -30,6 +31,53 @@ std::unexpected<FileReadError> failure(FileReadError::Kind kind, int errorNumber
     return std::unexpected(FileReadError{kind, errorNumber, limit});
 }
 
+std::unexpected<FileReadError> readFailure(int errorNumber) {
+    return failure(errorNumber == EISDIR ? FileReadError::Kind::folder : FileReadError::Kind::unreadable,
+                   errorNumber);
+}
+
+// Reads what the descriptor gives until its end, straight into the result where its length is known.
+template <typename Bytes>
+std::expected<Bytes, FileReadError> readAll(int fd, std::size_t limit, std::size_t expected) {
+    Bytes contents;
+    contents.reserve(std::min(expected, limit));
+    std::array<char, 64 * 1024> piece;
+    for (;;) {
+        ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return readFailure(errno);
+        if (n == 0)
+            return contents;
+        if (static_cast<std::size_t>(n) > limit - contents.size())
+            return failure(FileReadError::Kind::tooLarge, EFBIG, limit);
+        contents.insert(contents.end(), piece.data(), piece.data() + n);
+    }
+}
+
+template <typename Bytes>
+std::expected<Bytes, FileReadError> readPath(const std::filesystem::path& path, std::size_t limit,
+                                             FileKinds kinds) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0)
+        return readFailure(errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return failure(FileReadError::Kind::unreadable, errno);
+    if (S_ISDIR(info.st_mode))
+        return failure(FileReadError::Kind::folder, EISDIR);
+    bool regular = S_ISREG(info.st_mode);
+    if (!regular && kinds == FileKinds::regularOnly)
+        return failure(FileReadError::Kind::notRegularFile);
+    if (regular && static_cast<std::uintmax_t>(info.st_size) > limit)
+        return failure(FileReadError::Kind::tooLarge, EFBIG, limit);
+    int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return readAll<Bytes>(file.get(), limit, regular ? static_cast<std::size_t>(info.st_size) : 0);
+}
+
 } // namespace
 
 std::string FileReadError::description() const {
@@ -38,6 +86,8 @@ std::string FileReadError::description() const {
         return "Đây là một thư mục, không phải tệp.";
     case Kind::tooLarge:
         return "Tệp lớn hơn " + std::to_string(limit >> 20) + " MB, quá lớn để là tệp của Brelin.";
+    case Kind::notRegularFile:
+        return "Đây không phải một tệp thông thường.";
     case Kind::unreadable:
         break;
     }
@@ -45,38 +95,17 @@ std::string FileReadError::description() const {
 }
 
 std::expected<std::string, FileReadError> readFileContents(const std::filesystem::path& path,
-                                                           std::size_t limit) {
-    // Not blocking on open, so that a FIFO without a writer does not hang the reader.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        return failure(errno == EISDIR ? FileReadError::Kind::folder : FileReadError::Kind::unreadable,
-                       errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return failure(FileReadError::Kind::unreadable, errno);
-    if (S_ISDIR(info.st_mode))
-        return failure(FileReadError::Kind::folder, EISDIR);
-    if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit)
-        return failure(FileReadError::Kind::tooLarge, EFBIG, limit);
-    int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+                                                           std::size_t limit, FileKinds kinds) {
+    return readPath<std::string>(path, limit, kinds);
+}
 
-    std::string contents;
-    std::array<char, 64 * 1024> piece;
-    for (;;) {
-        ssize_t n = ::read(file.get(), piece.data(), piece.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failure(errno == EISDIR ? FileReadError::Kind::folder : FileReadError::Kind::unreadable,
-                           errno);
-        if (n == 0)
-            return contents;
-        if (static_cast<std::size_t>(n) > limit - contents.size())
-            return failure(FileReadError::Kind::tooLarge, EFBIG, limit);
-        contents.append(piece.data(), static_cast<std::size_t>(n));
-    }
+std::expected<std::vector<std::uint8_t>, FileReadError> readFileBytes(const std::filesystem::path& path,
+                                                                      std::size_t limit, FileKinds kinds) {
+    return readPath<std::vector<std::uint8_t>>(path, limit, kinds);
+}
+
+std::expected<std::string, FileReadError> readFileContents(int fd, std::size_t limit) {
+    return readAll<std::string>(fd, limit, 0);
 }
 
 } // namespace brelin

@@ -211,6 +211,33 @@ std::expected<PropertyList, PropertyListError> PropertyList::read(std::string_vi
     return read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::expected<PropertyList::PartialDictionary, PropertyListError>
+PropertyList::readDictionaryInPart(std::string_view bytes) {
+    std::optional<PropertyListShape::XmlDictionary> layout = PropertyListShape::xmlDictionary(bytes);
+    if (!layout)
+        return std::unexpected(PropertyListError::malformed);
+    PartialDictionary result;
+    std::string kept(bytes.substr(0, layout->begin));
+    std::size_t values = 2; // <plist> and <dict>
+    for (const PropertyListShape::XmlEntry& entry : layout->entries) {
+        if (values + entry.values <= PropertyListShape::maximumValues &&
+            entry.depth < PropertyListShape::maximumDepth) {
+            kept += bytes.substr(entry.begin, entry.end - entry.begin);
+            values += entry.values;
+        } else {
+            result.leftOut.emplace_back(entry.key);
+        }
+    }
+    kept += bytes.substr(layout->end);
+    auto list = read(kept);
+    if (!list)
+        return std::unexpected(list.error());
+    if (!list->dictionary())
+        return std::unexpected(PropertyListError::malformed);
+    result.entries = std::move(*list->dictionary());
+    return result;
+}
+
 PropertyList::Data PropertyList::xml() const {
     char* bytes = nullptr;
     std::uint32_t length = 0;

@@ -65,6 +65,15 @@ public:
     // Reads an XML or a binary property list (told apart by their first bytes).
     static std::expected<PropertyList, PropertyListError> read(std::span<const std::uint8_t> bytes);
     static std::expected<PropertyList, PropertyListError> read(std::string_view bytes);
+
+    // The entries of an XML property list's top dictionary that `read` refuses as too large or too
+    // deep: taken in order while the reader's limits still allow each, and the keys (as written) of
+    // those left out.
+    struct PartialDictionary {
+        Dictionary entries;
+        std::vector<std::string> leftOut;
+    };
+    static std::expected<PartialDictionary, PropertyListError> readDictionaryInPart(std::string_view bytes);
     Data xml() const;
     Data binary() const;
 

@@ -22,8 +22,17 @@ bool isContainer(std::string_view name) {
     return name == "array" || name == "dict";
 }
 
-std::optional<PropertyListError> checkXml(std::string_view text) {
-    std::size_t depth = 0, values = 0;
+// One element tag: where it begins and ends in the text, and what it is.
+struct Tag {
+    std::size_t begin = 0, end = 0;
+    std::string_view name;
+    bool closing = false;
+    bool selfClosing = false;
+};
+
+// Calls `visit` with every element tag, in order, skipping comments, character data, processing
+// instructions and declarations; stops early when `visit` gives false.
+template <typename Visit> void forEachTag(std::string_view text, Visit visit) {
     for (std::size_t at = text.find('<'); at < text.size(); at = text.find('<', at)) {
         std::string_view rest = text.substr(at);
         if (rest.starts_with("<!--")) {
@@ -40,24 +49,46 @@ std::optional<PropertyListError> checkXml(std::string_view text) {
         }
         std::size_t end = skipPast(text, at + 1, ">");
         std::string_view tag = text.substr(at + 1, end - at - 1); // without "<", with any ">"
+        std::size_t begin = at;
         at = end;
         if (tag.starts_with('!'))
             continue;
         bool closing = tag.starts_with('/');
         std::string_view name = tag.substr(closing ? 1 : 0);
         name = name.substr(0, std::min(name.size(), name.find_first_of(" \t\r\n/>")));
-        if (closing) {
-            if (isContainer(name) && depth > 0)
-                --depth;
-            continue;
-        }
-        if (++values > maximumValues)
-            return PropertyListError::tooManyValues;
-        bool selfClosing = tag.ends_with("/>");
-        if (isContainer(name) && !selfClosing && ++depth > maximumDepth)
-            return PropertyListError::tooDeep;
+        if (!visit(Tag{begin, end, name, closing, !closing && tag.ends_with("/>")}))
+            return;
     }
-    return std::nullopt;
+}
+
+// Counts the values and the nesting of the tags seen, as the reader's limits count them.
+struct Measure {
+    std::size_t depth = 0, deepest = 0, values = 0;
+
+    void add(const Tag& tag) {
+        if (tag.closing) {
+            if (isContainer(tag.name) && depth > 0)
+                --depth;
+            return;
+        }
+        ++values;
+        if (isContainer(tag.name) && !tag.selfClosing)
+            deepest = std::max(deepest, ++depth);
+    }
+};
+
+std::optional<PropertyListError> checkXml(std::string_view text) {
+    Measure measure;
+    std::optional<PropertyListError> refused;
+    forEachTag(text, [&](const Tag& tag) {
+        measure.add(tag);
+        if (measure.values > maximumValues)
+            refused = PropertyListError::tooManyValues;
+        else if (measure.deepest > maximumDepth)
+            refused = PropertyListError::tooDeep;
+        return !refused;
+    });
+    return refused;
 }
 
 // --- binary: the object table is walked once, shared objects measured once ----------------------------
@@ -213,6 +244,55 @@ private:
 };
 
 } // namespace
+
+std::optional<XmlDictionary> xmlDictionary(std::string_view text) {
+    if (text.starts_with(binaryMagic))
+        return std::nullopt;
+    XmlDictionary dictionary;
+    Measure whole; // depth 0 is outside the top dictionary, 1 inside it
+    Measure entry; // of the entry being read
+    bool inside = false, isDictionary = true;
+    auto endEntry = [&](std::size_t at) {
+        if (dictionary.entries.empty() || dictionary.entries.back().end != 0)
+            return;
+        XmlEntry& last = dictionary.entries.back();
+        last.end = at;
+        last.values = entry.values;
+        last.depth = entry.deepest;
+    };
+    forEachTag(text, [&](const Tag& tag) {
+        if (!inside) {
+            // The first container is the top value: a dictionary with entries, or nothing to take apart.
+            if (!tag.closing && isContainer(tag.name)) {
+                isDictionary = tag.name == "dict" && !tag.selfClosing;
+                inside = isDictionary;
+                dictionary.begin = tag.end;
+                whole.add(tag);
+                return isDictionary;
+            }
+            return true;
+        }
+        if (whole.depth == 1 && tag.closing && tag.name == "dict") {
+            endEntry(tag.begin);
+            dictionary.end = tag.begin;
+            return false;
+        }
+        if (whole.depth == 1 && !tag.closing && tag.name == "key") {
+            endEntry(tag.begin);
+            std::size_t keyEnd = text.find('<', tag.end);
+            std::string_view key =
+                text.substr(tag.end, (keyEnd == std::string_view::npos ? text.size() : keyEnd) - tag.end);
+            dictionary.entries.push_back(XmlEntry{tag.begin, 0, key, 0, 0});
+            entry = Measure{};
+        }
+        whole.add(tag);
+        entry.add(tag);
+        return true;
+    });
+    if (!isDictionary || dictionary.end == 0)
+        return std::nullopt;
+    return dictionary;
+}
 
 std::optional<PropertyListError> check(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

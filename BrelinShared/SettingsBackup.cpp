@@ -2,6 +2,7 @@
 
 #include "BrelinShared/BrelinIdentity.h"
 #include "BrelinShared/JsonList.h"
+#include "BrelinShared/PropertyListShape.h"
 
 #include <algorithm>
 #include <ranges>
@@ -61,6 +62,11 @@ bool isValid(const PropertyList& value, ValueKind kind) {
 }
 
 std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary& settings) {
+    for (const auto& [key, value] : settings)
+        if (value.data() && value.data()->size() > DefaultsFile::maximumDataSize)
+            return std::unexpected(SettingsBackupWriteError{
+                "the value of " + key + " is larger than " +
+                std::to_string(DefaultsFile::maximumDataSize >> 20) + " MB, more than a restore stores"});
     PropertyList file(PropertyList::Dictionary{
         {"format", std::string(BrelinIdentity::settingsBackupFormat)},
         {"version", version},
@@ -70,6 +76,10 @@ std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const Propert
     if (bytes.empty())
         return std::unexpected(
             SettingsBackupWriteError{"the settings could not be written as a property list"});
+    if (bytes.size() > maximumFileSize || PropertyListShape::check(bytes))
+        return std::unexpected(SettingsBackupWriteError{
+            "the backup would be larger than a restore reads (" + std::to_string(maximumFileSize >> 20) +
+            " MB, " + std::to_string(PropertyListShape::maximumValues) + " values)"});
     return bytes;
 }
 

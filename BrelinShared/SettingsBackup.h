@@ -1,9 +1,11 @@
 #pragma once
 
+#include "BrelinShared/FileContents.h"
 #include "BrelinShared/Preferences.h"
 #include "BrelinShared/PropertyList.h"
 #include "BrelinShared/SettingsBackupError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <set>
@@ -17,6 +19,10 @@ namespace brelin::SettingsBackup {
 
 inline constexpr std::int64_t version = 1;
 
+// The largest file a restore reads. Every backup is written within it, and within what a restore
+// stores, so that each one restores.
+inline constexpr std::size_t maximumFileSize = fileContentsLimit;
+
 // The kinds of value a setting may hold in a backup: the kinds it is stored as.
 using ValueKind = SettingKind;
 
@@ -27,6 +33,8 @@ const std::vector<Preferences::Key>& backedUpKeys();
 
 bool isValid(const PropertyList& value, ValueKind kind);
 
+// Fails where a restore of the file would: a list larger than the store keeps, or a file larger than
+// a restore reads.
 std::expected<PropertyList::Data, SettingsBackupWriteError> encode(const PropertyList::Dictionary& settings);
 // The settings of a valid file, only those of backed-up keys.
 std::expected<PropertyList::Dictionary, SettingsBackupError> decode(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 // Restores arbitrary bytes as a settings backup: nothing may crash; a refused file changes nothing,
 // and an accepted one replaces every backed-up setting with the file's value (or its default) and
-// leaves the mode alone.
+// leaves the mode alone, unless the store refuses to write what it could not read back, which
+// changes nothing either.
 
 #include "BrelinShared/Preferences.h"
 #include "BrelinShared/SettingsBackup.h"
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto decoded = SettingsBackup::decode(std::span(data, size));
     auto restored = store.restoreBackup(std::span(data, size));
-    if (restored.has_value() != decoded.has_value())
+    bool refusedByStore =
+        !restored && std::holds_alternative<DefaultsWriteError>(restored.error()) &&
+        std::get<DefaultsWriteError>(restored.error()).kind != DefaultsWriteError::Kind::system;
+    if (restored.has_value() != decoded.has_value() && !refusedByStore)
         __builtin_trap();
     PropertyList::Dictionary after = defaults.storedValues();
     if (!restored) {

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "BrelinShared/AtomicFile.h"
+
 #include <expected>
 #include <string>
 #include <string_view>
 
 namespace brelin::cli {
 
-// A file written without a name (or, where the file system cannot do that, under a hidden temporary
-// name that an interrupt removes) and put in place of the target only when `commit` is called, so a
-// failed or interrupted run leaves an existing file as it was and no stray file behind. A target that
-// is a symbolic link is written through: the file it points to is replaced, the link stays.
+// The output of a command, written as it is made and put in place of the target only when `commit`
+// is called (an `AtomicFile`), so a failed or interrupted run leaves an existing file as it was and no
+// stray file behind. A target that is a symbolic link is written through: the file it points to is
+// replaced, the link stays.
 class OutputFile {
 public:
     // The error for a target that exists and is not a regular file (a folder, a FIFO, a device).
     static constexpr int notRegularFile = -1;
 
-    // Creates the unnamed file; the errno value (or notRegularFile) when it cannot be created.
+    // Creates the file; the errno value (or notRegularFile) when it cannot be created.
     static std::expected<OutputFile, int> create(const std::string& target);
 
-    OutputFile(OutputFile&& other) noexcept;
+    OutputFile(OutputFile&& other) noexcept = default;
     OutputFile& operator=(OutputFile&&) = delete;
-    ~OutputFile();
+    ~OutputFile() = default;
 
-    int fd() const { return fd_; }
+    int fd() const { return file_.fd(); }
     // Flushes the data to disk and puts the file in place of the target.
     std::expected<void, int> commit();
 
@@ -30,13 +32,9 @@ public:
     static std::string errorText(int error);
 
 private:
-    OutputFile(std::string target, std::string temporary, int fd)
-        : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+    explicit OutputFile(AtomicFile file) : file_(std::move(file)) {}
 
-    std::string target_;    // the file itself, symbolic links resolved
-    std::string temporary_; // empty while the file has no name
-    int fd_ = -1;
-    bool committed_ = false;
+    AtomicFile file_;
 };
 
 // Writes all of `data` to the descriptor; the errno value on failure.

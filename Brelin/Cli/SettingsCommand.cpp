@@ -1,18 +1,15 @@
 #include "Brelin/Cli/Commands.h"
 #include "Brelin/Cli/SettingValueText.h"
 
+#include "BrelinShared/AtomicFile.h"
 #include "BrelinShared/FileContents.h"
 #include "BrelinShared/Preferences.h"
+#include "BrelinShared/SettingsBackup.h"
 #include "BrelinShared/ShortcutFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brelin::cli {
@@ -40,36 +37,30 @@ std::optional<Key> knownKey(const std::string& name) {
     return key;
 }
 
-// Writes beside the target and renames, so an existing file is replaced whole or not at all.
-std::expected<void, std::string> writeFile(const std::string& path, std::string_view bytes) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return std::unexpected(std::strerror(errno));
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    int code = errno;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(pattern.c_str(), path.c_str()) == 0)
-        return {};
-    code = written ? errno : code;
-    ::unlink(pattern.c_str());
-    return std::unexpected(std::strerror(code));
-}
-
 std::span<const std::uint8_t> byteSpan(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// Whether a value the store could not read is that of `key` (or of every setting, with none) or
+// may be: a problem with the settings file concerns all of them.
+bool concerns(const DefaultsReadProblem& problem, std::optional<Key> key) {
+    return !key || problem.key.empty() || problem.key == rawValue(*key);
+}
+
+std::vector<DefaultsReadProblem> readProblems(std::optional<Key> key = std::nullopt) {
+    std::vector<DefaultsReadProblem> problems = Preferences::shared().defaults()->readProblems();
+    std::erase_if(problems, [&](const DefaultsReadProblem& problem) { return !concerns(problem, key); });
+    return problems;
+}
+
+// What the store could not read, said on standard error; a failure where it concerns `key`.
+int readStatus(std::optional<Key> key = std::nullopt) {
+    std::vector<DefaultsReadProblem> problems = Preferences::shared().defaults()->readProblems();
+    for (const DefaultsReadProblem& problem : problems)
+        std::cerr << "brelin settings: " << problem.description() << "\n";
+    bool concerned =
+        std::ranges::any_of(problems, [&](const auto& problem) { return concerns(problem, key); });
+    return concerned ? exitFailure : exitSuccess;
 }
 
 int list() {
@@ -79,7 +70,7 @@ int list() {
         std::cout << rawValue(key) << " = " << settingValueText(preferences, key) << " ("
                   << (stored ? "stored" : "default") << ")\n";
     }
-    return exitSuccess;
+    return readStatus();
 }
 
 int get(const SettingsOptions& options) {
@@ -87,7 +78,7 @@ int get(const SettingsOptions& options) {
     if (!key)
         return exitUsage;
     std::cout << settingValueText(Preferences::shared(), *key) << "\n";
-    return exitSuccess;
+    return readStatus(key);
 }
 
 std::string withoutFinalLineBreak(std::string text) {
@@ -101,18 +92,16 @@ std::string withoutFinalLineBreak(std::string text) {
 // The value as given: "-" reads it from standard input, "@FILE" from a file (without the line break
 // that ends the text), so that a list is not bound by the size of the command line.
 std::expected<std::string, std::string> valueText(const std::string& given) {
-    if (given == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad())
-            return std::unexpected("cannot read standard input");
-        return withoutFinalLineBreak(std::move(text));
-    }
-    if (given.starts_with('@')) {
-        auto text = readFileContents(given.substr(1));
+    auto read = [](std::expected<std::string, FileReadError> text,
+                   std::string_view name) -> std::expected<std::string, std::string> {
         if (!text)
-            return std::unexpected("cannot read " + given.substr(1) + ": " + text.error().description());
+            return std::unexpected("cannot read " + std::string(name) + ": " + text.error().description());
         return withoutFinalLineBreak(std::move(*text));
-    }
+    };
+    if (given == "-")
+        return read(readFileContents(STDIN_FILENO), "standard input");
+    if (given.starts_with('@'))
+        return read(readFileContents(given.substr(1)), given.substr(1));
     return given;
 }
 
@@ -149,17 +138,18 @@ int reset(const SettingsOptions& options) {
 }
 
 int backup(const SettingsOptions& options) {
+    if (auto problems = readProblems(); !problems.empty())
+        return fail("Không tạo được bản sao lưu", problems.front().description());
     auto bytes = Preferences::shared().backupData();
     if (!bytes)
         return fail("Không tạo được bản sao lưu", bytes.error().description);
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto written = writeFile(options.file, text); !written)
-        return fail("Không lưu được tệp", written.error());
+    if (auto written = AtomicFile::write(options.file, *bytes); !written)
+        return fail("Không lưu được tệp", written.error().description());
     return exitSuccess;
 }
 
 int restore(const SettingsOptions& options) {
-    auto bytes = readFileContents(options.file);
+    auto bytes = readFileContents(options.file, SettingsBackup::maximumFileSize);
     if (!bytes)
         return fail("Không khôi phục được", bytes.error().description());
     if (auto restored = Preferences::shared().restoreBackup(byteSpan(*bytes)); !restored)
@@ -178,6 +168,9 @@ int importShortcuts(const SettingsOptions& options) {
     if (imported.empty())
         return fail("Không tìm thấy gõ tắt nào",
                     "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).");
+    // The list the file is merged into must be the one stored.
+    if (auto problems = readProblems(Key::shortcuts); !problems.empty())
+        return fail("Không nhập được gõ tắt", problems.front().description());
     Preferences& preferences = Preferences::shared();
     std::vector<Shortcut> existing = preferences.shortcuts();
     std::erase_if(existing, [](const Shortcut& shortcut) { return shortcut.isBlank(); });
@@ -187,9 +180,12 @@ int importShortcuts(const SettingsOptions& options) {
 }
 
 int exportShortcuts(const SettingsOptions& options) {
-    if (auto written = writeFile(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
+    if (auto problems = readProblems(Key::shortcuts); !problems.empty())
+        return fail("Không lưu được tệp", problems.front().description());
+    if (auto written =
+            AtomicFile::write(options.file, ShortcutFile::serialize(Preferences::shared().shortcuts()));
         !written)
-        return fail("Không lưu được tệp", written.error());
+        return fail("Không lưu được tệp", written.error().description());
     return exitSuccess;
 }
 

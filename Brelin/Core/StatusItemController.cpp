@@ -72,6 +72,10 @@ void StatusItemController::refresh() {
         platform_.statusBar.setImage(image ? std::optional(image->name) : std::nullopt);
     }
     std::string tip = toolTip(mode, preferences_.modeSwitchChord());
+    // Settings that could not be read are said where the user looks for the state of the input method.
+    if (auto problems = preferences_.defaults()->readProblems(); !problems.empty())
+        tip += "\nKhông đọc được cài đặt trong " + problems.front().file.string() +
+               "; phần không đọc được dùng giá trị mặc định.";
     if (shownToolTip_ != tip) {
         shownToolTip_ = tip;
         platform_.statusBar.setToolTip(tip);

@@ -1,16 +1,15 @@
 #include "Brelin/Linux/AutostartLoginItem.h"
 
+#include "BrelinShared/AtomicFile.h"
 #include "BrelinShared/BrelinIdentity.h"
 
 #include <glib.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <pwd.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -28,39 +27,6 @@ std::filesystem::path homeFolder() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
         return entry->pw_dir;
     return "/";
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes a hidden temporary file beside `file` (its name does not end in ".desktop", so the session
-// never reads it) and renames it over `file`: a reader finds the old entry or the whole new one.
-std::expected<void, int> writeAtomically(const std::filesystem::path& file, std::string_view text) {
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(errno);
-    bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        code = errno;
-    }
-    if (written && ::rename(pattern.c_str(), file.c_str()) == 0)
-        return {};
-    if (written)
-        code = errno;
-    ::unlink(pattern.c_str());
-    return std::unexpected(code);
 }
 
 // One argument of an Exec line: quoted, with the characters that stay special inside quotes escaped,
@@ -166,8 +132,11 @@ std::expected<void, LoginItemError> AutostartLoginItem::registerItem() {
     std::filesystem::create_directories(entryFile_.parent_path(), error);
     if (error)
         return std::unexpected(failure("cannot create", entryFile_.parent_path(), error.value()));
-    if (auto written = writeAtomically(entryFile_, entryText()); !written)
-        return std::unexpected(failure("cannot write", entryFile_, written.error()));
+    // A hidden temporary beside the entry (its name does not end in ".desktop", so the session never
+    // reads it) replaces the entry in one rename: a reader finds the old entry or the whole new one.
+    if (auto written = AtomicFile::write(entryFile_, entryText(), 0644); !written)
+        return std::unexpected(
+            LoginItemError{"cannot write " + entryFile_.string() + ": " + written.error().description()});
     return {};
 }
 

@@ -174,6 +174,21 @@ TEST_F(StatusMenu, theToolTipIsSetAgainOnlyWhenItsTextChanges) {
               "Brelin: đang gõ tiếng Việt. Bấm để chuyển sang tiếng Anh. Bấm chuột phải để mở menu.");
 }
 
+// Settings that cannot be read are said in the tool tip (here a folder stands where the file
+// belongs), until they can be read again.
+TEST_F(StatusMenu, theToolTipSaysWhenTheSettingsCannotBeRead) {
+    const std::filesystem::path file = preferences.defaults()->file();
+    std::filesystem::create_directories(file);
+    launch();
+    const std::string plain = StatusItemController::toolTip(true, Preferences::defaultModeSwitchChord);
+    EXPECT_EQ(desktop.statusBar().toolTip(), plain + "\nKhông đọc được cài đặt trong " + file.string() +
+                                                 "; phần không đọc được dùng giá trị mặc định.");
+
+    std::filesystem::remove(file);
+    preferences.setChecksSpelling(false);
+    EXPECT_EQ(desktop.statusBar().toolTip(), plain);
+}
+
 TEST_F(StatusMenu, handsTheChosenConversionToTheConverterAndBeepsWhenNothingWasConverted) {
     std::vector<ClipboardConversion> asked;
     bool converts = true;

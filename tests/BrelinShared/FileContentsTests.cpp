@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brelin {
 namespace {
@@ -56,6 +58,35 @@ TEST_F(FileContentsTest, RefusesFoldersMissingFilesAndTooMuch) {
     }
     // A FIFO nobody writes to reads as empty rather than hanging.
     EXPECT_EQ(readFileContents(folder / "fifo"), "");
+}
+
+// The program's own files are regular files; anything else in their place is refused at once.
+TEST_F(FileContentsTest, ReadsOnlyRegularFilesWhereAskedTo) {
+    ::mkfifo((folder / "fifo").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero");
+    const FileReadError notRegular{FileReadError::Kind::notRegularFile, 0, 0};
+    for (const std::filesystem::path& path :
+         {folder / "fifo", folder / "zero", std::filesystem::path("/dev/null")})
+        EXPECT_EQ(readFileBytes(path, fileContentsLimit, FileKinds::regularOnly), std::unexpected(notRegular))
+            << path;
+    EXPECT_EQ(readFileBytes(write("data", std::string("\0\xFF", 2)), 10, FileKinds::regularOnly),
+              (std::vector<std::uint8_t>{0, 0xFF}));
+    EXPECT_EQ(readFileBytes(write("eleven", "01234567890"), 10, FileKinds::regularOnly),
+              std::unexpected(FileReadError{FileReadError::Kind::tooLarge, EFBIG, 10}));
+}
+
+TEST_F(FileContentsTest, ReadsAnOpenDescriptorUpToTheLimit) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "0123456789", 10), 10);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(readFileContents(pipeEnds[0], 10), "0123456789");
+    ::close(pipeEnds[0]);
+
+    int zero = ::open("/dev/zero", O_RDONLY);
+    EXPECT_EQ(readFileContents(zero, 1000),
+              std::unexpected(FileReadError{FileReadError::Kind::tooLarge, EFBIG, 1000}));
+    ::close(zero);
 }
 
 TEST_F(FileContentsTest, DescribesEachFailure) {

@@ -147,6 +147,43 @@ TEST(PropertyList, ReadsNestingAndSharingWithinTheBounds) {
 
 // Strings are written up to their first NUL, so they are read that way: a value survives being
 // written back.
+// A dictionary too large to read whole gives the entries that fit, in order, and names the others.
+TEST(PropertyList, ReadsTheEntriesOfADictionaryThatFitTheLimits) {
+    PropertyList::Dictionary many;
+    for (int i = 0; i < 10'010; ++i)
+        many.emplace("app." + std::to_string(i), "english");
+    auto bytes =
+        PropertyList(PropertyList::Dictionary{
+                         {"inputMethod", "vni"}, {"modeByApplication", many}, {"typesVietnamese", false}})
+            .xml();
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(PropertyList::read(text), std::unexpected(PropertyListError::tooManyValues));
+    auto part = PropertyList::readDictionaryInPart(text);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->entries, (PropertyList::Dictionary{{"inputMethod", "vni"}, {"typesVietnamese", false}}));
+    EXPECT_EQ(part->leftOut, std::vector<std::string>{"modeByApplication"});
+
+    std::string deep = nestedXmlArrays(300, true);
+    std::string nested = "<plist><dict><key>a</key><true/><key>deep</key>" +
+                         deep.substr(deep.find("<array>"), deep.rfind("</plist>") - deep.find("<array>")) +
+                         "<key>z</key><integer>1</integer></dict></plist>";
+    part = PropertyList::readDictionaryInPart(nested);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->entries, (PropertyList::Dictionary{{"a", true}, {"z", 1}}));
+    EXPECT_EQ(part->leftOut, std::vector<std::string>{"deep"});
+
+    // What reads whole reads the same in part; what has no top dictionary has no entries to take.
+    auto whole = everyKind().xml();
+    std::string_view wholeText(reinterpret_cast<const char*>(whole.data()), whole.size());
+    EXPECT_EQ(PropertyList(PropertyList::readDictionaryInPart(wholeText)->entries), everyKind());
+    EXPECT_TRUE(PropertyList::readDictionaryInPart(wholeText)->leftOut.empty());
+    for (std::string_view none :
+         {std::string_view("<plist><array><true/></array></plist>"),
+          std::string_view("<plist><dict><key>a</key><true/>"), std::string_view("bplist00")})
+        EXPECT_EQ(PropertyList::readDictionaryInPart(none), std::unexpected(PropertyListError::malformed))
+            << none;
+}
+
 TEST(PropertyList, AStringEndsAtItsFirstNul) {
     auto read = PropertyList::read(binaryPropertyList({std::string("\x53"
                                                                    "a\0b",

@@ -151,6 +151,57 @@ TEST_F(SettingsBackupTest, RestoringReplacesTheSettingsAndLeavesTheModeAlone) {
     EXPECT_FALSE(preferences.typesVietnamese());
 }
 
+// A JSON list of records as large as the store keeps a value.
+PropertyList::Data largestList(std::string_view record) {
+    std::string json = "[";
+    while (json.size() + record.size() + 2 <= DefaultsFile::maximumDataSize)
+        json += (json.size() > 1 ? "," : "") + std::string(record);
+    json += "]";
+    return PropertyList::Data(json.begin(), json.end());
+}
+
+// Every backup that the store writes restores: with each list as large as the store keeps one, and
+// with as many applications as a settings file holds.
+TEST_F(SettingsBackupTest, TheLargestBackupRestores) {
+    const auto shortcuts =
+        largestList(R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","key":"vn","expansion":"Việt Nam"})");
+    const auto words = largestList(R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-1D2E3F405162","text":"Krông"})");
+    Map applications;
+    for (int i = 0; i < 9'000; ++i)
+        applications.emplace("org.example.application" + std::to_string(i), "english");
+    ASSERT_TRUE(database->apply({{"shortcuts", shortcuts},
+                                 {"keptWords", words},
+                                 {"literalWords", words},
+                                 {"modeByApplication", applications}}));
+    auto bytes = preferences.backupData();
+    ASSERT_TRUE(bytes) << bytes.error().description;
+    EXPECT_LE(bytes->size(), SettingsBackup::maximumFileSize);
+
+    ASSERT_TRUE(database->apply({{"shortcuts", std::nullopt}, {"modeByApplication", std::nullopt}}));
+    auto restored = preferences.restoreBackup(*bytes);
+    ASSERT_TRUE(restored) << message(restored.error());
+    EXPECT_EQ(database->data("shortcuts"), shortcuts);
+    EXPECT_EQ(database->dictionary("modeByApplication"), applications);
+}
+
+// A list larger than the store now keeps (from a file an earlier version wrote) is not backed up
+// into a file that a restore would refuse.
+TEST_F(SettingsBackupTest, RefusesABackupThatWouldNotRestore) {
+    std::filesystem::path value = database->file().string() + ".value-legacy";
+    std::filesystem::create_directories(value.parent_path());
+    std::ofstream(value, std::ios::binary) << std::string(DefaultsFile::maximumDataSize + 1, ' ');
+    std::ofstream(database->file(), std::ios::binary) << [] {
+        auto xml =
+            PropertyList(Map{{"#valueFiles", Map{{"shortcuts", "vn.brelin.test.plist.value-legacy"}}}}).xml();
+        return std::string(xml.begin(), xml.end());
+    }();
+    Preferences earlier(std::make_shared<DefaultsDatabase>(database->file()));
+    auto bytes = earlier.backupData();
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error().description,
+              "the value of shortcuts is larger than 8 MB, more than a restore stores");
+}
+
 TEST_F(SettingsBackupTest, AFailedRestoreChangesNothing) {
     preferences.setMethod(InputMethod::vni);
     Map before = database->storedValues();

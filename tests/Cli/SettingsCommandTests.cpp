@@ -1,6 +1,4 @@
-#include "tests/Cli/RunBrelin.h"
-
-#include <gtest/gtest.h>
+#include "tests/Cli/SettingsCommandFixture.h"
 
 #include <algorithm>
 #include <csignal>
@@ -14,36 +12,19 @@
 namespace brelin {
 namespace {
 
+using testing::contents;
 using testing::runBrelin;
 using testing::RunResult;
+using testing::shortcutList;
+using SettingsCommand = testing::SettingsCommandFixture;
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A backup file holding one string setting.
+std::string backupOf(std::string_view key, std::string_view value) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+                       "<key>format</key><string>vn.brelin.settings-backup</string>"
+                       "<key>version</key><integer>1</integer><key>settings</key><dict><key>") +
+           std::string(key) + "</key><string>" + std::string(value) + "</string></dict></dict></plist>";
 }
-
-// Every run uses a settings folder of its own, never the user's.
-class SettingsCommand : public ::testing::Test {
-protected:
-    std::filesystem::path folder;
-
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brelin-cli-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    RunResult settings(std::vector<std::string> args, std::string_view input = {}) {
-        args.insert(args.begin(), "settings");
-        return runBrelin(args, input, {{"XDG_CONFIG_HOME", folder.string()}});
-    }
-    std::filesystem::path suiteFile() const { return folder / "brelin" / "vn.brelin.preferences.plist"; }
-    std::string get(const std::string& key) { return settings({"get", key}).out; }
-    std::filesystem::path write(const std::string& name, std::string_view bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-        return folder / name;
-    }
-};
 
 TEST_F(SettingsCommand, SetGetAndResetEachKindOfValue) {
     struct Case {
@@ -214,15 +195,6 @@ TEST_F(SettingsCommand, ImportsAndExportsShortcutFiles) {
     EXPECT_EQ(contents(exported), "vn\tViệt Nam\nhn\tHà Nội\n");
 }
 
-std::string shortcutList(int count) {
-    std::string json = "[";
-    for (int i = 0; i < count; ++i)
-        json += std::string(i ? "," : "") + R"({"id":"6B1D6F2E-3C4A-4E5B-9A0C-)" +
-                std::to_string(100000000000 + i) + R"(","key":"k)" + std::to_string(i) +
-                R"(","expansion":"Nội dung số )" + std::to_string(i) + "\"}";
-    return json + "]";
-}
-
 TEST_F(SettingsCommand, ValuesComeFromStandardInputOrAFile) {
     RunResult fromInput = settings({"set", "checksSpelling", "-"}, "false\n");
     EXPECT_EQ(fromInput.status, 0) << fromInput.err;
@@ -294,8 +266,8 @@ TEST_F(SettingsCommand, AnInterruptedRestoreLeavesTheOldSettings) {
     EXPECT_EQ(get("capitalizesSentences"), "false\n");
 }
 
-// A settings file that cannot be read is an error for what would change it, never a crash; everything
-// else works with the registered values.
+// A settings file that cannot be read is an error for every command of the settings, never a crash,
+// and typing goes on with the registered values.
 TEST_F(SettingsCommand, EveryCommandCopesWithAFolderInPlaceOfTheSettingsFile) {
     std::filesystem::create_directories(suiteFile());
     const std::vector<std::pair<std::string, std::string>> environment{{"XDG_CONFIG_HOME", folder.string()}};
@@ -303,21 +275,37 @@ TEST_F(SettingsCommand, EveryCommandCopesWithAFolderInPlaceOfTheSettingsFile) {
     EXPECT_EQ(typed.status, 0) << typed.err;
     EXPECT_EQ(typed.out, "việt\n");
     EXPECT_EQ(runBrelin({"trace", "aa"}, {}, environment).status, 0);
-    EXPECT_EQ(get("checksSpelling"), "true\n");
-    EXPECT_EQ(settings({"list"}).status, 0);
-    EXPECT_EQ(settings({"backup", (folder / "backup.plist").string()}).status, 0);
-    EXPECT_EQ(settings({"export-shortcuts", (folder / "go-tat.txt").string()}).status, 0);
+
+    const std::string problem = "cannot read the settings file " + suiteFile().string() +
+                                ": it is a folder; the default settings are in use\n";
+    RunResult got = settings({"get", "checksSpelling"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "true\n");
+    EXPECT_EQ(got.err, "brelin settings: " + problem);
+    RunResult listed = settings({"list"});
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_EQ(listed.err, "brelin settings: " + problem);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused{
+        {{"backup", (folder / "backup.plist").string()}, "Không tạo được bản sao lưu\n"},
+        {{"export-shortcuts", (folder / "go-tat.txt").string()}, "Không lưu được tệp\n"},
+        {{"import-shortcuts", write("in.txt", "vn\tViệt Nam\n").string()}, "Không nhập được gõ tắt\n"},
+    };
+    for (const auto& [args, message] : refused) {
+        RunResult result = settings(args);
+        EXPECT_EQ(result.status, 1) << args[0];
+        EXPECT_EQ(result.err, message + problem) << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "backup.plist"));
 
     RunResult set = settings({"set", "checksSpelling", "false"});
     EXPECT_EQ(set.status, 1);
     EXPECT_NE(set.err.find("Is a directory"), std::string::npos) << set.err;
     EXPECT_EQ(settings({"reset", "checksSpelling"}).status, 0); // nothing stored, nothing to write
-    RunResult restored = settings({"restore", (folder / "backup.plist").string()});
+    RunResult restored =
+        settings({"restore", write("backup.plist", backupOf("inputMethod", "vni")).string()});
     EXPECT_EQ(restored.status, 1);
-    EXPECT_TRUE(restored.err.starts_with("Không khôi phục được\n")) << restored.err;
-    RunResult imported = settings({"import-shortcuts", write("in.txt", "vn\tViệt Nam\n").string()});
-    EXPECT_EQ(imported.status, 1);
-    EXPECT_TRUE(imported.err.starts_with("Không nhập được gõ tắt\n")) << imported.err;
+    EXPECT_EQ(restored.err,
+              "Không khôi phục được\ncannot write " + suiteFile().string() + ": Is a directory\n");
     EXPECT_TRUE(std::filesystem::is_directory(suiteFile()));
 }
 

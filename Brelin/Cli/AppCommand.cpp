@@ -47,8 +47,11 @@ int runApplication(bool startedByIbus) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Brelin");
     QApplication::setDesktopFileName("brelin");
-    if (SingleInstance::askRunningInstanceToReopen())
-        return exitSuccess;
+    auto instance = SingleInstance::claim();
+    if (!instance) {
+        std::cerr << "brelin app: " << SingleInstance::describe(instance.error()) << "\n";
+        return instance.error() == SingleInstance::Refusal::handedOver ? exitSuccess : exitFailure;
+    }
 
     auto queue = std::make_shared<QtMainQueue>();
     installMainQueue(queue);
@@ -92,7 +95,7 @@ int runApplication(bool startedByIbus) {
                 return createContentView(spec, ViewContext{started, platform}, parent);
             });
         });
-    SingleInstance instance([&delegate, &windows] {
+    (*instance)->setOnReopen([&delegate] {
         bool visible = false;
         for (QWidget* widget : QApplication::topLevelWidgets())
             visible = visible || (widget->isVisible() && widget->isWindow());

@@ -225,8 +225,17 @@ DesktopWorld::Result DesktopWorld::run(std::vector<std::string> arguments) const
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output)};
 }
 
-void DesktopWorld::startProgram(const std::vector<std::string>& arguments) {
-    spawn(arguments, folder_ / (std::filesystem::path(arguments.front()).filename().string() + ".log"));
+pid_t DesktopWorld::startProgram(const std::vector<std::string>& arguments) {
+    return spawn(arguments,
+                 folder_ / (std::filesystem::path(arguments.front()).filename().string() + ".log"));
+}
+
+bool DesktopWorld::isRunning(pid_t pid) {
+    return waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+void DesktopWorld::useRuntimeFolderOf(const DesktopWorld& other) {
+    variables_["XDG_RUNTIME_DIR"] = other.variables_.at("XDG_RUNTIME_DIR");
 }
 
 DesktopWorld::Result DesktopWorld::runBrelin(std::vector<std::string> arguments) const {
@@ -244,7 +253,7 @@ void DesktopWorld::startBrelin() {
 }
 
 bool DesktopWorld::brelinIsRunning() {
-    return brelin_ != 0 && waitpid(brelin_, nullptr, WNOHANG) == 0;
+    return brelin_ != 0 && isRunning(brelin_);
 }
 
 std::filesystem::path DesktopWorld::reportFile(Client client) const {

@@ -50,9 +50,14 @@ public:
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
-    // Starts a program in this world that runs until the world ends; its output goes to
-    // `<name>.log` in the world's folder.
-    void startProgram(const std::vector<std::string>& arguments);
+    // Starts a program in this world that runs until the world ends (or it ends itself); its
+    // output goes to `<name>.log` in the world's folder.
+    pid_t startProgram(const std::vector<std::string>& arguments);
+    bool isRunning(pid_t pid);
+    // Programs started from now on share `other`'s runtime folder, as on a second display of the
+    // same user.
+    void useRuntimeFolderOf(const DesktopWorld& other);
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const;
 
     // Runs a program to its end in this world; gives its exit status and standard output.
     struct Result {
@@ -72,7 +77,6 @@ private:
     pid_t spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output);
     void stop(pid_t pid);
     std::vector<std::string> environment() const;
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const;
 
     std::filesystem::path folder_;
     std::map<std::string, std::string> variables_;

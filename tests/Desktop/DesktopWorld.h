@@ -57,6 +57,7 @@ public:
     // Programs started from now on share `other`'s runtime folder, as on a second display of the
     // same user.
     void useRuntimeFolderOf(const DesktopWorld& other);
+    // Checks `condition` until it holds or the time is up; says whether it held.
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const;
 
     // Runs a program to its end in this world; gives its exit status and standard output.

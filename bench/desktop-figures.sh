@@ -6,11 +6,21 @@
 #   - key-to-text latency in a GTK 3 field (bench/KeyToTextBench): the same keys with Brelin, and
 #     with the keyboard engine of IBus that passes every key.
 # Usage: bench/desktop-figures.sh [BUILD_DIR]   (default: build)
+# The build needs the benchmarks, which are off by default, and the tests' clients:
+#   cmake -S . -B build -DBRELIN_BENCHMARKS=ON
+#   cmake --build build --target brelin brelin-test-gtk3 KeyToTextBench
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 brelin="$build/Brelin/brelin"
 client="$build/tests/Desktop/clients/brelin-test-gtk3"
+for program in "$brelin" "$client" "$build/bench/KeyToTextBench"; do
+    if [ ! -x "$program" ]; then
+        echo "desktop-figures: $program is not built; configure with -DBRELIN_BENCHMARKS=ON and build" \
+            "brelin, brelin-test-gtk3 and KeyToTextBench" >&2
+        exit 1
+    fi
+done
 
 world=$(mktemp -d /tmp/brelin-figures-XXXXXX)
 pids=()

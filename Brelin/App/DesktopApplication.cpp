@@ -24,12 +24,14 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <cstdlib>
+#include <iostream>
 
 namespace brelin {
 
 namespace {
 
 constexpr int exitSuccess = 0;
+constexpr int exitFailure = 1;
 
 // The status item: a tray icon where the desktop has a tray, else the mode and the menu as the
 // properties of the focused engine (GNOME shows them in its input-source menu). The choice is made
@@ -53,8 +55,11 @@ int runDesktopApplication(bool startedByIbus) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Brelin");
     QApplication::setDesktopFileName("brelin");
-    if (SingleInstance::askRunningInstanceToReopen())
-        return exitSuccess;
+    auto instance = SingleInstance::claim();
+    if (!instance) {
+        std::cerr << "brelin app: " << SingleInstance::describe(instance.error()) << "\n";
+        return instance.error() == SingleInstance::Refusal::handedOver ? exitSuccess : exitFailure;
+    }
 
     auto queue = std::make_shared<QtMainQueue>();
     installMainQueue(queue);
@@ -104,7 +109,7 @@ int runDesktopApplication(bool startedByIbus) {
                 return createContentView(spec, ViewContext{started, platform}, parent);
             });
         });
-    SingleInstance instance([&delegate] {
+    (*instance)->setOnReopen([&delegate] {
         bool visible = false;
         for (QWidget* widget : QApplication::topLevelWidgets())
             visible = visible || (widget->isVisible() && widget->isWindow());

@@ -1,26 +1,52 @@
 #pragma once
 
 #include <QLocalServer>
+#include <expected>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace brelin {
 
-// One running application per user session: the first start listens on a socket in the user's
-// runtime folder; a later start finds it there, asks the running one to reopen, and ends.
+// One running application per desktop session. The instance holds a lock file in the user's runtime
+// folder for as long as it runs, and listens on a socket beside it; a later start in the same session
+// finds the lock taken, asks the holder to reopen and ends. Taking the lock is atomic and the lock
+// goes with the process, so starts that race each other, or follow one that crashed, never leave two
+// instances. A second display of the same user is another session, with an instance of its own.
 class SingleInstance {
 public:
-    // Whether another instance already runs; if one does it has been asked to reopen.
-    static bool askRunningInstanceToReopen();
+    enum class Refusal {
+        handedOver,      // another instance runs in this session and has been asked to reopen
+        noRuntimeFolder, // there is no private folder to hold the lock in
+        unreachable,     // another instance holds the lock but never answered
+    };
 
-    // Listens for later starts; `onReopen` runs on the main thread for each.
-    explicit SingleInstance(std::function<void()> onReopen);
+    // Becomes this session's instance, or hands over to the one that already is.
+    static std::expected<std::unique_ptr<SingleInstance>, Refusal> claim();
+    static std::string describe(Refusal refusal);
 
-    static QString socketPath();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Runs on the main thread for each later start; a start that came before it was set is
+    // answered at once.
+    void setOnReopen(std::function<void()> onReopen);
+
+    // A file name for the session a program runs in: its Wayland display, else its X display
+    // (":0", ":0.0" and "unix:0" are one display).
+    static std::string sessionName(std::string_view waylandDisplay, std::string_view display);
 
 private:
-    std::function<void()> onReopen_;
+    SingleInstance(int lock, const QString& socketPath);
+    void accept(QLocalSocket* socket);
+    void reopen();
+
+    int lock_;
     QLocalServer server_;
+    std::function<void()> onReopen_;
+    bool reopenPending_ = false;
 };
 
 } // namespace brelin

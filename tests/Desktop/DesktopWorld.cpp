@@ -55,11 +55,26 @@ ProcessResult DesktopWorld::runBrelin(std::vector<std::string> arguments) const 
 }
 
 void DesktopWorld::startBrelin() {
-    brelin_ = &desktop.start({BRELIN_BINARY, "app"});
+    brelin_ = &desktop.start({BRELIN_BINARY, "app"}, overrides_);
     // The daemon takes the engine as the current one once the application has offered it.
     bool selected = desktop.selectInputMethod("brelin");
     ASSERT_TRUE(selected) << "ibus-daemon never learnt the engine brelin; brelin "
                           << (brelinIsRunning() ? "runs" : "ended") << ": " << desktop.log("brelin");
+}
+
+pid_t DesktopWorld::startProgram(const std::vector<std::string>& arguments) {
+    Process& started = desktop.start(arguments, overrides_);
+    started_[started.pid()] = &started;
+    return started.pid();
+}
+
+bool DesktopWorld::isRunning(pid_t pid) {
+    auto found = started_.find(pid);
+    return found != started_.end() && found->second->isRunning();
+}
+
+void DesktopWorld::useRuntimeFolderOf(const DesktopWorld& other) {
+    overrides_["XDG_RUNTIME_DIR"] = other.desktop.environment().get("XDG_RUNTIME_DIR");
 }
 
 bool DesktopWorld::brelinIsRunning() {
@@ -74,7 +89,7 @@ void DesktopWorld::startClient(Client client, bool passwordField) {
     std::vector<std::string> arguments{clientProgram(client), "--report", reportFile(client).string()};
     if (passwordField)
         arguments.push_back("--password");
-    desktop.start(arguments);
+    desktop.start(arguments, overrides_);
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(reportFile(client)); }, 10s))
         << "the client never showed";
     focusClient(client);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,13 @@ public:
     // The titles of the brelin program's windows on screen (its notice, its windows).
     std::vector<std::string> brelinWindowTitles();
 
-    // Starts a program in this world that runs until the world ends.
-    void startProgram(const std::vector<std::string>& arguments) { desktop.start(arguments); }
-    ProcessResult run(const std::vector<std::string>& arguments) const { return desktop.run(arguments); }
+    // Starts a program in this world that runs until the world ends (or it ends itself).
+    pid_t startProgram(const std::vector<std::string>& arguments);
+    bool isRunning(pid_t pid);
+    // Programs started from now on share `other`'s runtime folder, as on a second display of the
+    // same user.
+    void useRuntimeFolderOf(const DesktopWorld& other);
+    ProcessResult run(const std::vector<std::string>& arguments) const { return desktop.run(arguments, overrides_); }
     ProcessResult runBrelin(std::vector<std::string> arguments) const;
     // What another program in this world finds on the clipboard.
     std::string clipboardText() const;
@@ -57,6 +62,8 @@ private:
     std::filesystem::path reportFile(Client client) const;
 
     Process* brelin_ = nullptr;
+    std::map<pid_t, Process*> started_;
+    std::map<std::string, std::string> overrides_;
 };
 
 } // namespace brelin::testing

@@ -3,6 +3,7 @@
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>
+#include <map>
 
 namespace brelin::EncodingSection {
 
@@ -30,12 +31,33 @@ const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries() {
     return entries;
 }
 
+const std::array<PickerEntry<EditingChoice>, 3>& editingEntries() {
+    static constexpr std::array<PickerEntry<EditingChoice>, 3> entries{{
+        {"Tự động", EditingChoice::automatic},
+        {"Sửa tại chỗ", EditingChoice::inPlace},
+        {"Gạch chân", EditingChoice::preedit},
+    }};
+    return entries;
+}
+
 std::vector<Application> applications(const SettingsModel& settings, InstalledApplications& installed) {
+    std::map<std::string, Application> byIdentifier;
+    auto entry = [&](const std::string& bundleIdentifier) -> Application& {
+        auto [found, added] = byIdentifier.try_emplace(bundleIdentifier);
+        if (added) {
+            std::optional<std::string> path = installed.applicationPath(bundleIdentifier);
+            found->second.bundleIdentifier = bundleIdentifier;
+            found->second.name = path ? installed.displayName(*path) : bundleIdentifier;
+        }
+        return found->second;
+    };
+    for (const auto& [bundleIdentifier, choice] : settings.encodingChoices())
+        entry(bundleIdentifier).choice = choice;
+    for (const auto& [bundleIdentifier, editing] : settings.editingChoices())
+        entry(bundleIdentifier).editing = editing;
     std::vector<Application> list;
-    for (const auto& [bundleIdentifier, choice] : settings.encodingChoices()) {
-        std::optional<std::string> path = installed.applicationPath(bundleIdentifier);
-        list.push_back({bundleIdentifier, path ? installed.displayName(*path) : bundleIdentifier, choice});
-    }
+    for (auto& [bundleIdentifier, application] : byIdentifier)
+        list.push_back(std::move(application));
     std::ranges::stable_sort(list, [](const Application& a, const Application& b) {
         return unicode::compareCaseInsensitive(a.name, b.name) < 0;
     });

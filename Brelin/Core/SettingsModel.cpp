@@ -10,6 +10,17 @@ namespace brelin {
 
 namespace {
 
+// The choices with the one for `application` replaced; `automatic` is no entry at all.
+template <typename Choice>
+std::map<std::string, Choice> withChoice(std::map<std::string, Choice> choices, Choice choice,
+                                         const std::string& application) {
+    if (choice == Choice::automatic)
+        choices.erase(application);
+    else
+        choices[application] = choice;
+    return choices;
+}
+
 // Removes the blank entries; true when there were any.
 template <typename T> bool removeBlanks(std::vector<T>& list) {
     return std::erase_if(list, [](const T& entry) { return entry.isBlank(); }) > 0;
@@ -62,6 +73,7 @@ void SettingsModel::load() {
     defaultEncoding_ = preferences_.defaultEncoding();
     detectsEncodingFromFont_ = preferences_.detectsEncodingFromFont();
     encodingChoices_ = preferences_.encodingChoices();
+    editingChoices_ = preferences_.editingChoices();
 }
 
 Subscription SettingsModel::observe(std::function<void()> handler) {
@@ -149,6 +161,10 @@ void SettingsModel::setEncodingChoices(std::map<std::string, EncodingChoice> val
     assign(encodingChoices_, std::move(value), &Preferences::setEncodingChoices);
 }
 
+void SettingsModel::setEditingChoices(std::map<std::string, EditingChoice> value) {
+    assign(editingChoices_, std::move(value), &Preferences::setEditingChoices);
+}
+
 void SettingsModel::setModeSwitchChord(ChordModifiers value) {
     assign(modeSwitchChord_, value, &Preferences::setModeSwitchChord);
     if (!isReloading_ && !modeSwitchChord_.isEmpty() && methodSwitchChord_ == modeSwitchChord_)
@@ -172,6 +188,8 @@ void SettingsModel::reload() {
         setDetectsEncodingFromFont(p.detectsEncodingFromFont());
     if (auto choices = p.encodingChoices(); encodingChoices_ != choices)
         setEncodingChoices(std::move(choices));
+    if (auto choices = p.editingChoices(); editingChoices_ != choices)
+        setEditingChoices(std::move(choices));
     if (method_ != p.method())
         setMethod(p.method());
     if (checksSpelling_ != p.checksSpelling())
@@ -245,12 +263,11 @@ int SettingsModel::importShortcuts(std::string_view text) {
 }
 
 void SettingsModel::setEncodingChoice(EncodingChoice choice, const std::string& bundleIdentifier) {
-    auto choices = encodingChoices_;
-    if (choice == EncodingChoice::automatic)
-        choices.erase(bundleIdentifier);
-    else
-        choices[bundleIdentifier] = choice;
-    setEncodingChoices(std::move(choices));
+    setEncodingChoices(withChoice(encodingChoices_, choice, bundleIdentifier));
+}
+
+void SettingsModel::setEditingChoice(EditingChoice choice, const std::string& bundleIdentifier) {
+    setEditingChoices(withChoice(editingChoices_, choice, bundleIdentifier));
 }
 
 } // namespace brelin

@@ -65,6 +65,8 @@ public:
     void setDetectsEncodingFromFont(bool value);
     const std::map<std::string, EncodingChoice>& encodingChoices() const { return encodingChoices_; }
     void setEncodingChoices(std::map<std::string, EncodingChoice> value);
+    const std::map<std::string, EditingChoice>& editingChoices() const { return editingChoices_; }
+    void setEditingChoices(std::map<std::string, EditingChoice> value);
 
     // Copies the preferences into the model, skipping values that are already equal.
     void reload();
@@ -77,6 +79,7 @@ public:
     int importShortcuts(std::string_view text);
     // `automatic` removes the application's entry.
     void setEncodingChoice(EncodingChoice choice, const std::string& bundleIdentifier);
+    void setEditingChoice(EditingChoice choice, const std::string& bundleIdentifier);
 
     const Preferences& preferences() const { return preferences_; }
 
@@ -116,6 +119,7 @@ private:
     OutputEncoding defaultEncoding_ = OutputEncoding::unicode;
     bool detectsEncodingFromFont_ = false;
     std::map<std::string, EncodingChoice> encodingChoices_;
+    std::map<std::string, EditingChoice> editingChoices_;
     // The stored lists as last compared with the model's: a reload compares a list again only when
     // the store holds a new one, so that a change of mode costs nothing however long they are.
     std::shared_ptr<const void> seenKeptWords_, seenLiteralWords_, seenShortcuts_;

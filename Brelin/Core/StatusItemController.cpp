@@ -18,6 +18,18 @@ std::string_view modeChoiceTitle(ModeChoice choice) {
     return "Tự động";
 }
 
+std::string_view editingChoiceTitle(EditingChoice choice) {
+    switch (choice) {
+    case EditingChoice::inPlace:
+        return "Sửa tại chỗ";
+    case EditingChoice::preedit:
+        return "Gạch chân";
+    case EditingChoice::automatic:
+        break;
+    }
+    return "Tự động";
+}
+
 std::string_view encodingChoiceTitle(EncodingChoice choice) {
     switch (choice) {
     case EncodingChoice::unicode:
@@ -204,7 +216,18 @@ void StatusItemController::addEncodingItems(Menu& menu) {
         menu.items.push_back(
             command(std::string(encodingChoiceTitle(choice)), &StatusItemController::selectEncodingChoice,
                     ApplicationEncodingChoice{front->bundleIdentifier, choice}, choice == current));
+    addEditingChoiceItem(menu, *front);
     menu.items.push_back(MenuItem::separator());
+}
+
+void StatusItemController::addEditingChoiceItem(Menu& menu, const FrontApplication& front) {
+    EditingChoice current = storedChoice(preferences_.editingChoices(), front.bundleIdentifier);
+    auto submenu = std::make_shared<Menu>();
+    for (EditingChoice choice : allCases<EditingChoice>())
+        submenu->items.push_back(
+            command(std::string(editingChoiceTitle(choice)), &StatusItemController::selectEditingChoice,
+                    ApplicationEditingChoice{front.bundleIdentifier, choice}, choice == current));
+    menu.items.push_back(MenuItem::holding("Cách sửa chữ cho " + front.name, std::move(submenu)));
 }
 
 MenuItem StatusItemController::clipboardConversionItem() {
@@ -238,6 +261,12 @@ void StatusItemController::selectEncodingChoice(const ApplicationEncodingChoice&
     auto choices = preferences_.encodingChoices();
     choices[choice.bundleIdentifier] = choice.choice;
     preferences_.setEncodingChoices(choices);
+}
+
+void StatusItemController::selectEditingChoice(const ApplicationEditingChoice& choice) {
+    auto choices = preferences_.editingChoices();
+    choices[choice.bundleIdentifier] = choice.choice;
+    preferences_.setEditingChoices(choices);
 }
 
 void StatusItemController::convertClipboard(const ClipboardConversion& conversion) {

@@ -25,6 +25,13 @@ struct ApplicationEncodingChoice {
     bool operator==(const ApplicationEncodingChoice&) const = default;
 };
 
+// The way of editing for one application an item of the status menu stands for.
+struct ApplicationEditingChoice {
+    std::string bundleIdentifier;
+    EditingChoice choice = EditingChoice::automatic;
+    bool operator==(const ApplicationEditingChoice&) const = default;
+};
+
 // The item in the menu bar: its icon and tool tip follow the mode, a plain click toggles it, and a
 // right click or Control-click opens the menu, built afresh for that moment.
 class StatusItemController : public std::enable_shared_from_this<StatusItemController> {
@@ -47,6 +54,7 @@ public:
     void selectTelex() { preferences_.setMethod(InputMethod::telex); }
     void selectVni() { preferences_.setMethod(InputMethod::vni); }
     void selectEncodingChoice(const ApplicationEncodingChoice& choice);
+    void selectEditingChoice(const ApplicationEditingChoice& choice);
     void toggleSpellCheck() { preferences_.setChecksSpelling(!preferences_.checksSpelling()); }
     void toggleModernTonePlacement() {
         preferences_.setUsesModernTonePlacement(!preferences_.usesModernTonePlacement());
@@ -78,6 +86,7 @@ private:
                      Argument argument, bool isChecked);
     void addModeChoiceItem(Menu& menu);
     void addEncodingItems(Menu& menu);
+    void addEditingChoiceItem(Menu& menu, const FrontApplication& front);
     MenuItem clipboardConversionItem();
 
     Preferences preferences_;

@@ -254,7 +254,7 @@ TEST_F(SettingsWindow, thePlaygroundConvertsTheKeysOrTheMethodsExampleWithTheSto
     EXPECT_EQ(playground.output(), "hoà");
 }
 
-TEST_F(SettingsWindow, theEncodingListNamesInstalledApplicationsSortedRegardlessOfCase) {
+TEST_F(SettingsWindow, theApplicationListNamesInstalledApplicationsSortedRegardlessOfCase) {
     launch();
     desktop.installedApplications().install("com.example.zed", "/usr/share/applications/zed.desktop", "zed");
     desktop.installedApplications().install("com.example.Atom", "/usr/share/applications/atom.desktop",
@@ -262,9 +262,13 @@ TEST_F(SettingsWindow, theEncodingListNamesInstalledApplicationsSortedRegardless
     settings().setEncodingChoice(EncodingChoice::vniWindows, "com.example.zed");
     settings().setEncodingChoice(EncodingChoice::unicode, "com.example.Atom");
     settings().setEncodingChoice(EncodingChoice::unicode, "org.missing.Bravo");
+    // An application with only a way of editing of its own is listed too.
+    settings().setEditingChoice(EditingChoice::preedit, "com.example.Atom");
+    settings().setEditingChoice(EditingChoice::inPlace, "chromium");
     using App = EncodingSection::Application;
     EXPECT_EQ(EncodingSection::applications(settings(), desktop.installedApplications()),
-              (std::vector<App>{{"com.example.Atom", "Atom", EncodingChoice::unicode},
+              (std::vector<App>{{"com.example.Atom", "Atom", EncodingChoice::unicode, EditingChoice::preedit},
+                                {"chromium", "chromium", EncodingChoice::automatic, EditingChoice::inPlace},
                                 {"org.missing.Bravo", "org.missing.Bravo", EncodingChoice::unicode},
                                 {"com.example.zed", "zed", EncodingChoice::vniWindows}}));
 }

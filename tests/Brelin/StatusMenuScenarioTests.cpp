@@ -47,8 +47,9 @@ TEST_F(StatusMenu, aLeftClickTogglesTheModeAndItsIconWhileAControlClickOpensTheM
     EXPECT_EQ(desktop.statusBar().openedMenus().size(), 1u);
 }
 
-TEST_F(StatusMenu, showsTheFrontApplicationsModeAndEncodingWithTheStoredChoicesChecked) {
+TEST_F(StatusMenu, showsTheFrontApplicationsModeEncodingAndEditingWithTheStoredChoicesChecked) {
     preferences.setEncodingChoices({{"com.apple.Notes", EncodingChoice::vniWindows}});
+    preferences.setEditingChoices({{"com.apple.Notes", EditingChoice::preedit}});
     launch();
     const Menu& menu = openMenu();
     EXPECT_EQ(outline(menu), (std::vector<std::string>{"✓ Tiếng Việt (V)",
@@ -62,6 +63,7 @@ TEST_F(StatusMenu, showsTheFrontApplicationsModeAndEncodingWithTheStoredChoicesC
                                                        "Tự động",
                                                        "Unicode",
                                                        "✓ VNI Windows",
+                                                       "Cách sửa chữ cho Notes",
                                                        "---",
                                                        "✓ Kiểm tra chính tả",
                                                        "Đặt dấu kiểu mới (oà, uý)",
@@ -74,6 +76,8 @@ TEST_F(StatusMenu, showsTheFrontApplicationsModeAndEncodingWithTheStoredChoicesC
     EXPECT_FALSE(menu.items[7].isEnabled);
     EXPECT_EQ(outline(submenu(menu, "Chế độ cho Notes")),
               (std::vector<std::string>{"✓ Tự động", "Luôn gõ tiếng Việt", "Luôn gõ tiếng Anh"}));
+    EXPECT_EQ(outline(submenu(menu, "Cách sửa chữ cho Notes")),
+              (std::vector<std::string>{"Tự động", "Sửa tại chỗ", "✓ Gạch chân"}));
     EXPECT_EQ(
         outline(submenu(menu, "Chuyển mã clipboard")),
         (std::vector<std::string>{"TCVN3 (ABC) → Unicode", "VNI Windows → Unicode", "VIQR → Unicode",
@@ -149,6 +153,13 @@ TEST_F(StatusMenu, theCommandsWriteTheirSettings) {
                     std::map<std::string, EncodingChoice>{{"com.apple.Notes", EncodingChoice::vniWindows}};
          }},
         {{"Tự động"}, [](const Preferences& p) { return p.encodingChoices().empty(); }},
+        {{"Cách sửa chữ cho Notes", "Gạch chân"},
+         [](const Preferences& p) {
+             return p.editingChoices() ==
+                    std::map<std::string, EditingChoice>{{"com.apple.Notes", EditingChoice::preedit}};
+         }},
+        {{"Cách sửa chữ cho Notes", "Tự động"},
+         [](const Preferences& p) { return p.editingChoices().empty(); }},
     };
     for (const Case& c : cases) {
         desktop.statusBar().chooseInNextMenu(c.titles);

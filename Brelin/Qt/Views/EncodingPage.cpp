@@ -50,6 +50,23 @@ EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     followSettings(this, settings_, [this] { refreshApplications(); });
 }
 
+template <typename Choice, std::size_t count, typename Choose>
+QComboBox* EncodingPage::choicePicker(const EncodingSection::Application& application,
+                                      const std::array<PickerEntry<Choice>, count>& entries, Choice current,
+                                      Choose choose) {
+    auto* picker = new QComboBox;
+    picker->setFont(ViewStyle::font(Theme::titleFont()));
+    picker->setAccessibleName(ViewStyle::text(application.name));
+    for (const auto& entry : entries)
+        picker->addItem(ViewStyle::text(entry.title));
+    auto selected = std::ranges::find(entries, current, &PickerEntry<Choice>::value);
+    picker->setCurrentIndex(static_cast<int>(selected - entries.begin()));
+    connect(picker, &QComboBox::activated, this, [&entries, choose = std::move(choose)](int index) {
+        choose(entries[static_cast<std::size_t>(index)].value);
+    });
+    return picker;
+}
+
 void EncodingPage::refreshApplications() {
     std::vector<EncodingSection::Application> applications =
         EncodingSection::applications(settings_, installed_);
@@ -65,27 +82,31 @@ void EncodingPage::refreshApplications() {
         row->deleteLater();
     }
     rows_.clear();
-    const auto& entries = EncodingSection::choiceEntries();
     for (std::size_t i = 0; i < applications.size(); ++i) {
         const EncodingSection::Application& application = applications[i];
-        auto* picker = new QComboBox;
-        picker->setFont(ViewStyle::font(Theme::titleFont()));
-        picker->setAccessibleName(ViewStyle::text(application.name));
-        for (const auto& entry : entries)
-            picker->addItem(ViewStyle::text(entry.title));
-        auto selected = std::ranges::find(entries, application.choice, &PickerEntry<EncodingChoice>::value);
-        picker->setCurrentIndex(static_cast<int>(selected - entries.begin()));
         std::string identifier = application.bundleIdentifier;
-        connect(picker, &QComboBox::activated, this, [this, identifier, &entries](int index) {
-            settings_.setEncodingChoice(entries[static_cast<std::size_t>(index)].value, identifier);
-        });
+        auto* encoding = choicePicker(
+            application, EncodingSection::choiceEntries(), application.choice,
+            [this, identifier](EncodingChoice choice) { settings_.setEncodingChoice(choice, identifier); });
+        auto* editing = choicePicker(
+            application, EncodingSection::editingEntries(), application.editing,
+            [this, identifier](EditingChoice choice) { settings_.setEditingChoice(choice, identifier); });
+        encoding->setObjectName("encoding.choice");
+        encoding->setToolTip(ViewStyle::text(EncodingSection::encodingPickerTitle));
+        editing->setObjectName("encoding.editing");
+        editing->setToolTip(ViewStyle::text(EncodingSection::editingPickerTitle));
+        auto* pickers = new QWidget;
+        auto* pickersLayout = new QHBoxLayout(pickers);
+        pickersLayout->setContentsMargins(0, 0, 0, 0);
+        pickersLayout->addWidget(editing);
+        pickersLayout->addWidget(encoding);
         auto* row = new QWidget;
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(0);
         if (i > 0)
             rowLayout->addWidget(new RowDivider);
-        rowLayout->addWidget(new SettingsRowWidget(application.name, std::nullopt, picker));
+        rowLayout->addWidget(new SettingsRowWidget(application.name, std::nullopt, pickers));
         row->setObjectName(ViewStyle::text(application.bundleIdentifier));
         list_->insertWidget(list_->count() - 1, row);
         rows_.push_back(row);

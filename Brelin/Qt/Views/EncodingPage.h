@@ -5,8 +5,11 @@
 
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <vector>
 
+class QComboBox;
 class QVBoxLayout;
 class QStackedLayout;
 
@@ -22,6 +25,10 @@ public:
 
 private:
     void refreshApplications();
+    template <typename Choice, std::size_t count, typename Choose>
+    QComboBox* choicePicker(const EncodingSection::Application& application,
+                            const std::array<PickerEntry<Choice>, count>& entries, Choice current,
+                            Choose choose);
 
     SettingsModel& settings_;
     InstalledApplications& installed_;

@@ -163,16 +163,23 @@ TEST_F(SettingsViewTest, choosingAutomaticForAnApplicationRemovesItsRow) {
     settings().setEncodingChoice(EncodingChoice::unicode, "org.example.Atom");
     auto& page = openTab<EncodingPage>("encoding");
     ASSERT_EQ(page.applicationRows().size(), 2u);
-    auto* picker = page.applicationRows()[1]->findChild<QComboBox*>();
+    auto* picker = page.applicationRows()[1]->findChild<QComboBox*>("encoding.choice");
     EXPECT_EQ(picker->accessibleName(), "Text Editor");
     EXPECT_EQ(picker->currentText(), "VNI Windows");
 
     choose(picker, "Tự động");
     EXPECT_EQ(settings().encodingChoices().count("org.gnome.TextEditor"), 0u);
     ASSERT_EQ(page.applicationRows().size(), 1u);
-    EXPECT_EQ(page.applicationRows()[0]->findChild<QComboBox*>()->accessibleName(), "org.example.Atom");
+    EXPECT_EQ(page.applicationRows()[0]->findChild<QComboBox*>("encoding.choice")->accessibleName(),
+              "org.example.Atom");
 
-    choose(page.applicationRows()[0]->findChild<QComboBox*>(), "Tự động");
+    // A way of editing of its own keeps the row.
+    choose(page.applicationRows()[0]->findChild<QComboBox*>("encoding.editing"), "Gạch chân");
+    EXPECT_EQ(settings().editingChoices(),
+              (std::map<std::string, EditingChoice>{{"org.example.Atom", EditingChoice::preedit}}));
+    choose(page.applicationRows()[0]->findChild<QComboBox*>("encoding.choice"), "Tự động");
+    ASSERT_EQ(page.applicationRows().size(), 1u);
+    choose(page.applicationRows()[0]->findChild<QComboBox*>("encoding.editing"), "Tự động");
     EXPECT_TRUE(page.applicationRows().empty());
     EXPECT_TRUE(page.findChild<QWidget*>("encoding.empty")->isVisible());
 }

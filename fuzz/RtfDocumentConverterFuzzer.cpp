@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the RTF document converter in both directions and checks that it ends,
 // that what it writes is an RTF document again, and that the output stays proportionate to the input.
 
-#include "Brelin/Core/RtfDocumentConverter.h"
+#include "BrelinConvert/RtfDocumentConverter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Core/FontMap.h"
+#include "BrelinConvert/FontMap.h"
 #include "BrelinEngine/TextEncoding.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Brelin/Core/RtfDocumentConverter.h"
+#include "BrelinConvert/RtfDocumentConverter.h"
 
-#include "Brelin/Core/CodePage.h"
+#include "BrelinConvert/CodePage.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 

@@ -1,5 +1,5 @@
-#include "Brelin/Core/RtfDocumentConverter.h"
-#include "Brelin/Core/RtfReader.h"
+#include "BrelinConvert/RtfDocumentConverter.h"
+#include "BrelinConvert/RtfReader.h"
 
 #include <gtest/gtest.h>
 

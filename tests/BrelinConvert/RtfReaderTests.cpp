@@ -1,4 +1,4 @@
-#include "Brelin/Core/RtfReader.h"
+#include "BrelinConvert/RtfReader.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <gtest/gtest.h>

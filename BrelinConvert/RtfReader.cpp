@@ -1,6 +1,6 @@
-#include "Brelin/Core/RtfReader.h"
+#include "BrelinConvert/RtfReader.h"
 
-#include "Brelin/Core/CodePage.h"
+#include "BrelinConvert/CodePage.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>

@@ -1,12 +1,13 @@
 #include "BrelinConvert/RtfDocumentConverter.h"
 
 #include "BrelinConvert/CodePage.h"
+#include "BrelinConvert/RtfFontTable.h"
+#include "BrelinConvert/RtfUnicodeEscapes.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>
-#include <climits>
-#include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -14,8 +15,13 @@ namespace brelin::RtfDocumentConverter {
 
 namespace {
 
-constexpr std::size_t maximumDepth = 1024;
 constexpr int maximumFallback = 8;
+// The converted document is handed on in pieces of about this size.
+constexpr std::size_t outputPiece = std::size_t{64} << 10;
+// A stretch of text longer than this is converted in parts, cut after a space ...
+constexpr std::size_t longestPart = std::size_t{1} << 20;
+// ... and refused when it has no space to cut at within this many bytes.
+constexpr std::size_t longestStretch = std::size_t{64} << 20;
 
 // Destinations whose contents are not text a reader sees as such (document information, styles,
 // tables of lists and revisions, field instructions, pictures and objects, generated list
@@ -37,11 +43,17 @@ const std::unordered_set<std::string_view>& verbatimDestinations() {
 }
 
 bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return unicode::isAsciiLetter(static_cast<unsigned char>(c));
 }
 
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return unicode::isAsciiDigit(static_cast<unsigned char>(c));
+}
+
+// \'hh for a byte.
+std::string hexEscape(std::uint8_t byte) {
+    static constexpr char digits[] = "0123456789abcdef";
+    return {'\\', '\'', digits[byte >> 4], digits[byte & 0xF]};
 }
 
 // The byte of Windows-1252's upper half that stands for a scalar, or the scalar itself.
@@ -54,6 +66,22 @@ char32_t asLegacyByte(char32_t scalar) {
     return scalar;
 }
 
+// Where a stretch of text may be cut so that both parts convert exactly as the whole does: just
+// after its last space that no VIQR backslash escapes (after a space every decoder and encoder
+// starts afresh), looking no further back than `from`. 0 when there is no such place.
+std::size_t lastCut(std::string_view text, TextEncoding source, std::size_t from) {
+    for (std::size_t end = text.size(); end > from; --end) {
+        if (text[end - 1] != ' ')
+            continue;
+        std::size_t slashes = 0;
+        while (slashes + 1 < end && text[end - 2 - slashes] == '\\')
+            ++slashes;
+        if (source != TextEncoding::viqr || slashes % 2 == 0)
+            return end;
+    }
+    return 0;
+}
+
 enum class Destination { text, fontTable, verbatim };
 enum class Mode { convert, extract };
 
@@ -63,72 +91,80 @@ struct Group {
     int fallbackCount = 1;
 };
 
-struct Font {
-    int charset = -1;
-    bool isCapitals = false;
-};
-
 class Converter {
 public:
-    Converter(std::string_view data, Mode mode, TextEncoding source, TextEncoding target,
-              const FontMap& fonts, std::size_t limit)
-        : data_(data), mode_(mode), source_(source), target_(target), fontMap_(fonts), limit_(limit) {}
+    Converter(RtfLexer& lexer, Mode mode, TextEncoding source, TextEncoding target, const FontMap& fonts,
+              const Write* write, std::string* text, std::size_t limit)
+        : lexer_(lexer), mode_(mode), source_(source), target_(target), fontMap_(fonts), write_(write),
+          text_(text), limit_(limit) {}
 
-    std::optional<std::string> run() {
-        if (!data_.starts_with("{\\rtf"))
-            return std::nullopt;
-        while (pos_ < data_.size() && !finished_) {
-            if (mode_ == Mode::extract && text_.size() >= limit_)
-                return std::move(text_);
-            if (!step())
-                return std::nullopt;
+    std::expected<void, RtfError> run() {
+        RtfToken token;
+        for (;;) {
+            if (mode_ == Mode::extract && text_->size() >= limit_)
+                return {};
+            if (std::expected<void, RtfError> read = lexer_.next(token); !read)
+                return read;
+            if (token.kind == RtfToken::Kind::end)
+                return handOn(0);
+            take(token);
+            if (mode_ == Mode::extract && token.kind == RtfToken::Kind::groupEnd && lexer_.depth() == 0)
+                return {};
+            if (std::expected<void, RtfError> cut = cutLongText(); !cut)
+                return cut;
+            if (std::expected<void, RtfError> written = handOn(outputPiece); !written)
+                return written;
         }
-        if (!finished_)
-            return std::nullopt;
-        if (mode_ == Mode::extract)
-            return std::move(text_);
-        copy(data_.substr(pos_));
-        return std::move(out_);
     }
 
 private:
-    bool step() {
-        char c = data_[pos_];
-        switch (c) {
-        case '{':
-            if (stack_.size() >= maximumDepth)
-                return false;
+    void take(const RtfToken& token) {
+        switch (token.kind) {
+        case RtfToken::Kind::groupStart:
+            interruptEscape();
             flush();
+            escapes_.endFallback();
+            copy(token.raw);
             stack_.push_back(stack_.empty() ? Group{} : stack_.back());
-            skip_ = 0;
-            ++pos_;
-            copy("{");
-            return true;
-        case '}':
+            break;
+        case RtfToken::Kind::groupEnd:
+            interruptEscape();
             flush();
-            skip_ = 0;
-            ++pos_;
-            copy("}");
-            if (!stack_.empty())
-                stack_.pop_back();
-            finished_ = stack_.empty();
-            return true;
-        case '\\':
-            control();
-            return true;
-        case '\r':
-        case '\n':
+            escapes_.endFallback();
+            copy(token.raw);
+            stack_.pop_back();
+            break;
+        case RtfToken::Kind::lineEnd:
             // Line ends in RTF are not text; kept after the text they interrupt.
-            ++pos_;
             if (pending_.empty() && fontRaw_.empty())
-                copy(data_.substr(pos_ - 1, 1));
+                copy(token.raw);
             else
-                deferred_ += c;
-            return true;
-        default:
-            ++pos_;
-            textByte(static_cast<std::uint8_t>(c), data_.substr(pos_ - 1, 1));
-            return true;
+                deferred_ += token.raw;
+            break;
+        case RtfToken::Kind::controlWord:
+            word(token);
+            break;
+        case RtfToken::Kind::controlSymbol:
+            symbol(token.symbol, token.raw);
+            break;
+        case RtfToken::Kind::hexByte:
+            textByte(token.byte, token.raw);
+            break;
+        case RtfToken::Kind::text:
+            for (std::size_t i = 0; i < token.raw.size(); ++i) {
+                if (mode_ == Mode::extract && text_->size() >= limit_)
+                    break;
+                textByte(static_cast<std::uint8_t>(token.raw[i]), token.raw.substr(i, 1));
+            }
+            break;
+        case RtfToken::Kind::binary:
+            if (!dropsBinary_)
+                copy(token.raw);
+            break;
+        case RtfToken::Kind::outside:
+        case RtfToken::Kind::end:
+            copy(token.raw);
+            break;
         }
     }
 
@@ -136,76 +172,32 @@ private:
 
     // --- control words and symbols ---------------------------------------------------------------
 
-    void control() {
-        std::size_t start = pos_++;
-        if (pos_ >= data_.size()) {
-            copy("\\");
-            return;
-        }
-        char c = data_[pos_];
-        if (isLetter(c)) {
-            std::string_view name = readWord();
-            std::optional<int> parameter = readParameter();
-            bool delimited = pos_ < data_.size() && data_[pos_] == ' ';
-            if (delimited)
-                ++pos_;
-            word(name, parameter, data_.substr(start, pos_ - start), delimited);
-            return;
-        }
-        if (c == '\'' && pos_ + 2 < data_.size() && unicode::hexDigitValue(data_[pos_ + 1]) >= 0 &&
-            unicode::hexDigitValue(data_[pos_ + 2]) >= 0) {
-            auto byte = static_cast<std::uint8_t>(unicode::hexDigitValue(data_[pos_ + 1]) * 16 +
-                                                  unicode::hexDigitValue(data_[pos_ + 2]));
-            pos_ += 3;
-            std::string_view raw = data_.substr(start, pos_ - start);
-            textByte(byte, raw);
-            return;
-        }
-        ++pos_;
-        symbol(c, data_.substr(start, pos_ - start));
-    }
-
-    std::string_view readWord() {
-        std::size_t start = pos_;
-        while (pos_ < data_.size() && isLetter(data_[pos_]))
-            ++pos_;
-        return data_.substr(start, pos_ - start);
-    }
-
-    std::optional<int> readParameter() {
-        bool negative = pos_ + 1 < data_.size() && data_[pos_] == '-' && isDigit(data_[pos_ + 1]);
-        if (negative)
-            ++pos_;
-        if (pos_ >= data_.size() || !isDigit(data_[pos_]))
-            return std::nullopt;
-        long long value = 0;
-        while (pos_ < data_.size() && isDigit(data_[pos_]))
-            value = std::min<long long>(value * 10 + (data_[pos_++] - '0'), INT_MAX);
-        return static_cast<int>(negative ? -value : value);
-    }
-
-    void word(std::string_view name, std::optional<int> parameter, std::string_view raw, bool delimited) {
+    void word(const RtfToken& token) {
+        std::string_view name = token.name;
+        std::optional<int> parameter = token.parameter;
+        dropsBinary_ = false;
         if (group().destination == Destination::verbatim) {
-            copyWord(raw, delimited);
-            if (name == "bin")
-                copyBinary(parameter.value_or(0));
+            copyWord(token.raw, token.isDelimited);
             return;
         }
-        if (consumeFallback())
+        if (escapes_.skipsFallback()) {
+            // A \binN skipped as a fallback character takes its data with it.
+            dropsBinary_ = !keepsFallback(token.raw);
+            if (!dropsBinary_)
+                open_ = token.isDelimited ? Open::none : Open::word;
             return;
+        }
         if (name == "u") {
-            unicodeCharacter(parameter.value_or(0), raw, delimited);
+            unicodeCharacter(token);
             return;
         }
+        interruptEscape();
         flush();
-        copyWord(raw, delimited);
+        copyWord(token.raw, token.isDelimited);
         if (name == "bin") {
-            copyBinary(parameter.value_or(0));
+            // Its data follows as binary tokens, copied as they are.
         } else if (group().destination == Destination::fontTable) {
-            if (name == "f" && parameter)
-                fontEntry_ = *parameter;
-            else if (name == "fcharset" && parameter)
-                fonts_[fontEntry_].charset = *parameter;
+            fontTable_.word(name, parameter);
         } else if (verbatimDestinations().contains(name)) {
             group().destination = Destination::verbatim;
         } else if (name == "fonttbl") {
@@ -228,55 +220,32 @@ private:
             copy(raw);
             return;
         }
-        if (consumeFallback())
-            return;
         if (c == '\\' || c == '{' || c == '}') {
             textByte(static_cast<std::uint8_t>(c), raw);
             return;
         }
+        if (escapes_.skipsFallback()) {
+            keepsFallback(raw);
+            return;
+        }
+        interruptEscape();
         flush();
         copy(raw);
+        if (c == '\'')
+            open_ = Open::hexMark;
         if (c == '*')
             group().destination = Destination::verbatim;
-    }
-
-    void copyBinary(int count) {
-        std::size_t length =
-            std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), data_.size() - pos_);
-        copy(data_.substr(pos_, length));
-        pos_ += length;
-    }
-
-    // One fallback character after \uN is dropped (the converted text writes its own).
-    bool consumeFallback() {
-        if (skip_ == 0)
-            return false;
-        --skip_;
-        return true;
     }
 
     // --- text ------------------------------------------------------------------------------------
 
     int fontNumber() const { return stack_.back().font >= 0 ? stack_.back().font : defaultFont_; }
+    int codePage() const { return fontTable_.codePage(fontNumber(), codePage_); }
+    bool isSymbolText() const { return fontTable_.isSymbol(fontNumber()); }
 
-    const Font* font() const {
-        auto found = fonts_.find(fontNumber());
-        return found == fonts_.end() ? nullptr : &found->second;
-    }
-
-    int codePage() const {
-        if (const Font* f = font()) {
-            if (f->charset == CodePage::vietnameseCharset)
-                return CodePage::windows1258;
-            if (f->charset == CodePage::ansiCharset)
-                return CodePage::windows1252;
-        }
-        return codePage_;
-    }
-
-    bool isSymbolText() const {
-        const Font* f = font();
-        return f && f->charset == CodePage::symbolCharset;
+    bool isCapitalsText() const {
+        auto found = capitalFonts_.find(fontNumber());
+        return found != capitalFonts_.end() && found->second;
     }
 
     bool readsLegacy() const {
@@ -289,15 +258,19 @@ private:
             copy(raw);
             return;
         }
-        if (group().destination == Destination::fontTable) {
-            if (consumeFallback())
+        if (escapes_.skipsFallback()) {
+            // A font name keeps the fallback characters of its escapes, read past here.
+            if (group().destination == Destination::fontTable)
                 fontRaw_ += raw;
             else
-                fontByte(byte, raw);
+                keepsFallback(raw);
             return;
         }
-        if (consumeFallback())
+        interruptEscape();
+        if (group().destination == Destination::fontTable) {
+            fontByte(byte, raw);
             return;
+        }
         if (isSymbolText()) {
             flush();
             copy(raw);
@@ -310,53 +283,87 @@ private:
             addText(CodePage::decode(codePage(), byte));
     }
 
-    void unicodeCharacter(int value, std::string_view raw, bool delimited) {
-        if (value < 0)
-            value += 0x10000;
-        auto scalar = value >= 0 && value <= 0x10FFFF ? static_cast<char32_t>(value) : U'\uFFFD';
+    void unicodeCharacter(const RtfToken& token) {
         if (group().destination == Destination::fontTable) {
-            // The name keeps its own fallback characters, read past below.
-            fontRaw_ += raw;
-            unicode::appendScalar(fontName_, scalar);
-            skip_ = group().fallbackCount;
+            fontRaw_ += token.raw;
+            escapes_.escape(token.parameter, group().fallbackCount, [this](char32_t c) { addEscaped(c); });
             return;
         }
         if (isSymbolText()) {
+            // Copied with its fallback characters, which are skipped all the same.
+            interruptEscape();
             flush();
-            copyWord(raw, delimited);
+            copyWord(token.raw, token.isDelimited);
+            auto ignore = [](char32_t) {};
+            escapes_.escape(token.parameter, group().fallbackCount, ignore);
+            escapes_.interrupt(ignore);
             return;
         }
-        skip_ = group().fallbackCount;
-        if (scalar >= 0xD800 && scalar <= 0xDBFF) {
-            highSurrogate_ = scalar;
-            return;
-        }
-        if (scalar >= 0xDC00 && scalar <= 0xDFFF) {
-            scalar =
-                highSurrogate_ ? 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (scalar - 0xDC00) : U'\uFFFD';
-            highSurrogate_ = 0;
-        }
-        addText(readsLegacy() ? asLegacyByte(scalar) : scalar);
+        escapes_.escape(token.parameter, group().fallbackCount, [this](char32_t c) { addEscaped(c); });
+    }
+
+    // A fallback character in symbol text is copied as the escape before it was; elsewhere it is
+    // dropped, since converted text writes fallback characters of its own. Whether it was copied.
+    bool keepsFallback(std::string_view raw) {
+        if (!isSymbolText())
+            return false;
+        flush();
+        copy(raw);
+        return true;
+    }
+
+    void interruptEscape() {
+        escapes_.interrupt([this](char32_t c) { addEscaped(c); });
+    }
+
+    // A character of a \uN escape.
+    void addEscaped(char32_t scalar) {
+        if (group().destination == Destination::fontTable)
+            unicode::appendScalar(fontName_, scalar);
+        else
+            addText(readsLegacy() ? asLegacyByte(scalar) : scalar);
     }
 
     void addText(char32_t scalar) {
-        unicode::appendScalar(mode_ == Mode::extract ? text_ : pending_, scalar);
+        unicode::appendScalar(mode_ == Mode::extract ? *text_ : pending_, scalar);
     }
 
     // Writes the text gathered since the last control word or group mark, converted.
     void flush() {
         flushFontName();
+        flushText();
+    }
+
+    void flushText() {
         if (!pending_.empty()) {
             std::string decoded = TextConverter::decode(pending_, source_);
-            if (const Font* f = font(); f && f->isCapitals)
+            if (isCapitalsText())
                 decoded = unicode::toUpper(decoded);
             writeText(TextConverter::encode(decoded, target_));
             pending_.clear();
+            uncut_ = 0;
         }
-        if (!deferred_.empty()) {
-            copy(deferred_);
-            deferred_.clear();
+        copy(deferred_);
+        deferred_.clear();
+    }
+
+    // Converts the first part of a long stretch of text on its own.
+    std::expected<void, RtfError> cutLongText() {
+        if (pending_.size() < longestPart)
+            return {};
+        std::size_t cut = lastCut(pending_, source_, uncut_);
+        if (cut == 0) {
+            uncut_ = pending_.size();
+            if (pending_.size() >= longestStretch)
+                return std::unexpected(RtfError{RtfError::Kind::longText});
+            return {};
         }
+        std::string rest = pending_.substr(cut);
+        pending_.resize(cut);
+        flushText();
+        pending_ = std::move(rest);
+        uncut_ = pending_.size();
+        return {};
     }
 
     void writeText(std::string_view text) {
@@ -370,42 +377,49 @@ private:
             } else if (c >= 0x20 && c < 0x7F) {
                 put(std::string(1, static_cast<char>(c)));
             } else if (c < 0x100 && (isLegacyTarget || c < 0x20)) {
-                static constexpr char digits[] = "0123456789abcdef";
-                put({'\\', '\'', digits[c >> 4], digits[c & 0xF]});
+                put(hexEscape(static_cast<std::uint8_t>(c)));
             } else if (c > 0xFFFF) {
                 char32_t offset = c - 0x10000;
-                putUnit(static_cast<char16_t>(0xD800 + (offset >> 10)));
-                putUnit(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+                putUnits({static_cast<char16_t>(0xD800 + (offset >> 10)),
+                          static_cast<char16_t>(0xDC00 + (offset & 0x3FF))});
             } else {
-                putUnit(static_cast<char16_t>(c));
+                putUnits({static_cast<char16_t>(c)});
             }
         }
     }
 
-    // A \uN with as many '?' as the group's \ucN asks to be skipped; a count beyond any real
-    // document's is given its own group with \uc1, so that the output stays small.
-    void putUnit(char16_t unit) {
-        std::string code = "\\u" + std::to_string(static_cast<std::int16_t>(unit));
+    // The \uN escapes of one character (two for a character beyond 16 bits), each with as many '?'
+    // as the group's \ucN asks to be skipped; a count beyond any real document's is set to 1 for
+    // the character and back after it, so that the output stays small.
+    void putUnits(std::initializer_list<char16_t> units) {
         int count = group().fallbackCount;
-        if (count > maximumFallback) {
-            put("{\\uc1" + code + "?}");
-            return;
+        bool isLarge = count > maximumFallback;
+        std::string code = isLarge ? "\\uc1" : "";
+        for (char16_t unit : units) {
+            code += "\\u" + std::to_string(static_cast<std::int16_t>(unit));
+            code +=
+                isLarge || count > 0 ? std::string(isLarge ? 1 : static_cast<std::size_t>(count), '?') : " ";
         }
+        if (isLarge)
+            code += "\\uc" + std::to_string(count) + " ";
         put(code);
-        if (mode_ == Mode::convert)
-            out_ += count > 0 ? std::string(static_cast<std::size_t>(count), '?') : std::string(" ");
     }
 
-    // Text after a control word copied without its delimiting space gets one where it would
-    // otherwise run into the word.
+    // Text written after a control word copied without its delimiting space gets one where it would
+    // otherwise run into the word; a hex digit after a copied \' with no digits of its own is
+    // written as an escape, so that the two do not make one.
     void put(const std::string& text) {
         if (mode_ == Mode::extract)
             return;
         char first = text[0];
-        if (wordOpen_ && (isLetter(first) || isDigit(first) || first == ' ' || first == '-'))
+        if (open_ == Open::word && (isLetter(first) || isDigit(first) || first == ' ' || first == '-'))
             out_ += ' ';
-        wordOpen_ = false;
-        out_ += text;
+        if (open_ == Open::hexMark && text.size() == 1 && unicode::hexDigitValue(first) >= 0) {
+            out_ += hexEscape(static_cast<std::uint8_t>(first));
+        } else {
+            out_ += text;
+        }
+        open_ = Open::none;
     }
 
     // --- font names ------------------------------------------------------------------------------
@@ -426,21 +440,17 @@ private:
             return;
         std::optional<FontMap::Replacement> replacement = fontMap_.find(fontName_);
         if (replacement) {
-            fonts_[fontEntry_].isCapitals = replacement->isCapitals;
-            std::string name = replacement->font;
-            bool leadingSpace = !fontRaw_.empty() && fontRaw_[0] == ' ';
-            if (leadingSpace)
+            capitalFonts_[fontTable_.entry()] = replacement->isCapitals;
+            if (fontRaw_[0] == ' ')
                 copy(" ");
-            writeText(name);
+            writeText(replacement->font);
         } else {
             copy(fontRaw_);
         }
         fontRaw_.clear();
         fontName_.clear();
-        if (!deferred_.empty()) {
-            copy(deferred_);
-            deferred_.clear();
-        }
+        copy(deferred_);
+        deferred_.clear();
     }
 
     // --- output ----------------------------------------------------------------------------------
@@ -449,46 +459,83 @@ private:
         if (mode_ == Mode::extract || raw.empty())
             return;
         out_ += raw;
-        wordOpen_ = false;
+        open_ = Open::none;
     }
 
     void copyWord(std::string_view raw, bool delimited) {
         copy(raw);
-        wordOpen_ = !delimited;
+        open_ = delimited ? Open::none : Open::word;
     }
 
-    std::string_view data_;
+    // Hands the output on once it holds `atLeast` bytes.
+    std::expected<void, RtfError> handOn(std::size_t atLeast) {
+        if (mode_ == Mode::extract || out_.empty() || out_.size() < atLeast)
+            return {};
+        std::expected<void, int> written = (*write_)(out_);
+        out_.clear();
+        if (!written)
+            return std::unexpected(RtfError{RtfError::Kind::unwritable, written.error()});
+        return {};
+    }
+
+    RtfLexer& lexer_;
     Mode mode_;
     TextEncoding source_, target_;
     const FontMap& fontMap_;
+    const Write* write_;
+    std::string* text_;
     std::size_t limit_;
 
-    std::size_t pos_ = 0;
     std::vector<Group> stack_;
-    bool finished_ = false;
-    int skip_ = 0;
-    char32_t highSurrogate_ = 0;
+    RtfUnicodeEscapes escapes_;
 
     int codePage_ = CodePage::windows1252;
     int defaultFont_ = 0;
-    std::map<int, Font> fonts_;
-    int fontEntry_ = 0;
+    RtfFontTable fontTable_;
+    std::unordered_map<int, bool> capitalFonts_;
     std::string fontRaw_, fontName_;
 
-    std::string pending_, deferred_, out_, text_;
-    bool wordOpen_ = false;
+    std::string pending_, deferred_, out_;
+    std::size_t uncut_ = 0; // how much of the pending text holds no place to cut it
+    // What the output ends with that text written next could run into.
+    enum class Open { none, word, hexMark } open_ = Open::none;
+    bool dropsBinary_ = false;
 };
 
 } // namespace
 
-std::optional<std::string> convert(std::string_view rtf, TextEncoding source, TextEncoding target,
-                                   const FontMap& fonts) {
-    return Converter(rtf, Mode::convert, source, target, fonts, 0).run();
+std::expected<void, RtfError> convert(RtfLexer& lexer, TextEncoding source, TextEncoding target,
+                                      const FontMap& fonts, const Write& write) {
+    return Converter(lexer, Mode::convert, source, target, fonts, &write, nullptr, 0).run();
 }
 
-std::optional<std::string> text(std::string_view rtf, std::size_t limit) {
+std::expected<std::string, RtfError> convert(std::string_view rtf, TextEncoding source, TextEncoding target,
+                                             const FontMap& fonts) {
+    std::string out;
+    RtfLexer lexer(rtf);
+    std::expected<void, RtfError> converted =
+        convert(lexer, source, target, fonts, [&out](std::string_view piece) -> std::expected<void, int> {
+            out += piece;
+            return {};
+        });
+    if (!converted)
+        return std::unexpected(converted.error());
+    return out;
+}
+
+std::expected<void, RtfError> text(RtfLexer& lexer, std::size_t limit, std::string& text) {
     static const FontMap noFonts;
-    return Converter(rtf, Mode::extract, TextEncoding::unicode, TextEncoding::unicode, noFonts, limit).run();
+    return Converter(lexer, Mode::extract, TextEncoding::unicode, TextEncoding::unicode, noFonts, nullptr,
+                     &text, limit)
+        .run();
+}
+
+std::expected<std::string, RtfError> text(std::string_view rtf, std::size_t limit) {
+    std::string extracted;
+    RtfLexer lexer(rtf);
+    if (std::expected<void, RtfError> read = text(lexer, limit, extracted); !read)
+        return std::unexpected(read.error());
+    return extracted;
 }
 
 } // namespace brelin::RtfDocumentConverter

@@ -1,10 +1,12 @@
 #include "BrelinConvert/RtfReader.h"
 
 #include "BrelinConvert/CodePage.h"
+#include "BrelinConvert/RtfFontTable.h"
+#include "BrelinConvert/RtfLexer.h"
+#include "BrelinConvert/RtfUnicodeEscapes.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,8 +18,6 @@ namespace brelin::RtfReader {
 
 namespace {
 
-// Real documents nest a few dozen groups at most; anything deeper is garbage or an attack.
-constexpr std::size_t maximumDepth = 256;
 constexpr int defaultHalfPoints = 24;
 
 enum class Destination { text, fontTable, colorTable, skipped };
@@ -33,16 +33,6 @@ struct GroupState {
     int color = 0;
     // How many fallback characters follow each \uN.
     int fallbackCount = 1;
-};
-
-struct Font {
-    FontName name; // shared by every run set in the font
-    std::optional<int> codePage;
-};
-
-struct ControlWord {
-    std::string_view name;
-    std::optional<int> parameter;
 };
 
 // Destinations whose text is not part of the document's text.
@@ -79,24 +69,6 @@ const std::unordered_map<std::string_view, char32_t>& characterWords() {
     return words;
 }
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::optional<int> hexValue(char c) {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
-
 std::string trimmed(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -106,127 +78,72 @@ std::string trimmed(const std::string& text) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view data) : data_(data) {}
+    explicit Reader(std::string_view data) : lexer_(data) {}
 
     std::optional<RichText> read() {
-        if (!data_.starts_with("{\\rtf"))
-            return std::nullopt;
-        while (pos_ < data_.size() && !finished_) {
-            if (!step())
+        RtfToken token;
+        for (;;) {
+            if (!lexer_.next(token) || token.kind == RtfToken::Kind::end)
                 return std::nullopt;
+            take(token);
+            if (token.kind == RtfToken::Kind::groupEnd && lexer_.depth() == 0) {
+                flushPending();
+                return std::move(text_);
+            }
         }
-        if (!finished_)
-            return std::nullopt;
-        flushPending();
-        return std::move(text_);
     }
 
 private:
-    // Reads one token; false when the document cannot be read.
-    bool step() {
-        char c = data_[pos_++];
-        switch (c) {
-        case '{':
-            return openGroup();
-        case '}':
+    void take(const RtfToken& token) {
+        switch (token.kind) {
+        case RtfToken::Kind::groupStart:
+            openGroup();
+            break;
+        case RtfToken::Kind::groupEnd:
             closeGroup();
-            return true;
-        case '\\':
-            readControl();
-            return true;
-        case '\r':
-        case '\n':
-            return true;
+            break;
+        case RtfToken::Kind::controlWord:
+            if (!escapes_.skipsFallback())
+                controlWord(token);
+            break;
+        case RtfToken::Kind::controlSymbol:
+            if (!escapes_.skipsFallback())
+                controlSymbol(token.symbol);
+            break;
+        case RtfToken::Kind::hexByte:
+            if (!escapes_.skipsFallback())
+                textByte(token.byte);
+            break;
+        case RtfToken::Kind::text:
+            for (char c : token.raw)
+                if (!escapes_.skipsFallback())
+                    readText(c);
+            break;
         default:
-            readText(c);
-            return true;
+            // Binary data, line ends in the file and bytes outside the document are not text.
+            break;
         }
     }
 
-    bool openGroup() {
-        if (stack_.size() >= maximumDepth)
-            return false;
+    void openGroup() {
+        interruptEscape();
         stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
-        fallbackToSkip_ = 0;
+        escapes_.endFallback();
         formattingChanged_ = true;
-        return true;
     }
 
     void closeGroup() {
-        fallbackToSkip_ = 0;
+        interruptEscape();
+        escapes_.endFallback();
         if (state().destination == Destination::fontTable)
             commitFontName();
         stack_.pop_back();
         formattingChanged_ = true;
-        if (stack_.empty())
-            finished_ = true;
     }
 
     GroupState& state() { return stack_.back(); }
 
     // --- control words and symbols ---------------------------------------------------------------
-
-    void readControl() {
-        if (pos_ >= data_.size())
-            return;
-        char c = data_[pos_];
-        if (isLetter(c)) {
-            ControlWord word = readControlWord();
-            if (consumeFallback())
-                return;
-            if (word.name == "bin")
-                skipBinary(word.parameter.value_or(0));
-            else
-                controlWord(word);
-            return;
-        }
-        ++pos_;
-        if (c == '\'') {
-            readHexEscape();
-            return;
-        }
-        if (consumeFallback())
-            return;
-        controlSymbol(c);
-    }
-
-    ControlWord readControlWord() {
-        std::size_t start = pos_;
-        while (pos_ < data_.size() && isLetter(data_[pos_]))
-            ++pos_;
-        ControlWord word{data_.substr(start, pos_ - start), std::nullopt};
-        bool negative =
-            pos_ < data_.size() && data_[pos_] == '-' && pos_ + 1 < data_.size() && isDigit(data_[pos_ + 1]);
-        if (negative)
-            ++pos_;
-        if (pos_ < data_.size() && isDigit(data_[pos_])) {
-            long long value = 0;
-            while (pos_ < data_.size() && isDigit(data_[pos_])) {
-                value = std::min<long long>(value * 10 + (data_[pos_] - '0'), INT_MAX);
-                ++pos_;
-            }
-            word.parameter = static_cast<int>(negative ? -value : value);
-        }
-        if (pos_ < data_.size() && data_[pos_] == ' ')
-            ++pos_;
-        return word;
-    }
-
-    void readHexEscape() {
-        std::optional<int> high = pos_ < data_.size() ? hexValue(data_[pos_]) : std::nullopt;
-        std::optional<int> low = pos_ + 1 < data_.size() ? hexValue(data_[pos_ + 1]) : std::nullopt;
-        if (!high || !low)
-            return;
-        pos_ += 2;
-        if (consumeFallback())
-            return;
-        textByte(static_cast<std::uint8_t>(*high * 16 + *low));
-    }
-
-    void skipBinary(int count) {
-        if (count > 0)
-            pos_ += std::min<std::size_t>(static_cast<std::size_t>(count), data_.size() - pos_);
-    }
 
     void controlSymbol(char c) {
         switch (c) {
@@ -246,15 +163,23 @@ private:
             emit(U'\n');
             break;
         case '*':
+            interruptEscape();
             state().destination = Destination::skipped;
             break;
         default:
-            // \- (optional hyphen), \: and \| carry no text.
+            // \- (optional hyphen), \: and \| carry no text; \' without its two digits is dropped.
+            interruptEscape();
             break;
         }
     }
 
-    void controlWord(const ControlWord& word) {
+    void controlWord(const RtfToken& word) {
+        if (word.name == "u" &&
+            (state().destination == Destination::text || state().destination == Destination::fontTable)) {
+            escapes_.escape(word.parameter, state().fallbackCount, [this](char32_t c) { append(c); });
+            return;
+        }
+        interruptEscape();
         if (state().destination == Destination::skipped)
             return;
         if (skippedDestinations().contains(word.name)) {
@@ -269,13 +194,9 @@ private:
             documentWord(word);
     }
 
-    void documentWord(const ControlWord& word) {
+    void documentWord(const RtfToken& word) {
         if (auto found = characterWords().find(word.name); found != characterWords().end()) {
             emit(found->second);
-            return;
-        }
-        if (word.name == "u") {
-            unicodeCharacter(word.parameter.value_or(0));
             return;
         }
         if (word.name == "fonttbl")
@@ -292,7 +213,7 @@ private:
             formattingWord(word);
     }
 
-    void formattingWord(const ControlWord& word) {
+    void formattingWord(const RtfToken& word) {
         GroupState& s = state();
         bool on = word.parameter.value_or(1) != 0;
         std::string_view name = word.name;
@@ -334,30 +255,20 @@ private:
 
     // --- font and colour tables ------------------------------------------------------------------
 
-    void fontTableWord(const ControlWord& word) {
-        if (word.name == "f" && word.parameter) {
+    void fontTableWord(const RtfToken& word) {
+        if (word.name == "f" && word.parameter)
             commitFontName();
-            fontEntry_ = *word.parameter;
-        } else if (word.name == "fcharset" && word.parameter == CodePage::ansiCharset) {
-            fonts_[fontEntry_].codePage = CodePage::windows1252;
-        } else if (word.name == "fcharset" && word.parameter == CodePage::vietnameseCharset) {
-            fonts_[fontEntry_].codePage = CodePage::windows1258;
-        } else if (word.name == "cpg" && word.parameter && CodePage::isSupported(*word.parameter)) {
-            fonts_[fontEntry_].codePage = *word.parameter;
-        } else if (word.name == "u") {
-            unicodeCharacter(word.parameter.value_or(0));
-        }
+        fontTable_.word(word.name, word.parameter);
     }
 
     void commitFontName() {
-        flushSurrogate();
         if (fontName_.empty())
             return;
-        fonts_[fontEntry_].name = trimmed(fontName_);
+        fontNames_[fontTable_.entry()] = trimmed(fontName_);
         fontName_.clear();
     }
 
-    void colorTableWord(const ControlWord& word) {
+    void colorTableWord(const RtfToken& word) {
         if (!word.parameter)
             return;
         auto component = static_cast<std::uint8_t>(std::clamp(*word.parameter, 0, 255));
@@ -372,81 +283,40 @@ private:
 
     // --- text ------------------------------------------------------------------------------------
 
-    void readText(char first) {
-        if (consumeFallback())
-            return;
-        if (state().destination == Destination::fontTable && first == ';') {
+    void readText(char c) {
+        if (state().destination == Destination::fontTable && c == ';') {
+            interruptEscape();
             commitFontName();
             return;
         }
         if (state().destination == Destination::colorTable) {
-            if (first == ';') {
+            if (c == ';') {
                 colors_.push_back(pendingColor_);
                 pendingColor_.reset();
             }
             return;
         }
-        textByte(static_cast<std::uint8_t>(first));
+        textByte(static_cast<std::uint8_t>(c));
     }
 
-    void textByte(std::uint8_t byte) {
-        if (state().destination == Destination::text || state().destination == Destination::fontTable)
-            emit(CodePage::decode(currentCodePage(), byte));
-    }
+    void textByte(std::uint8_t byte) { emit(CodePage::decode(currentCodePage(), byte)); }
 
     int currentCodePage() const {
-        if (stack_.back().destination == Destination::text) {
-            auto font = fonts_.find(fontNumber());
-            if (font != fonts_.end() && font->second.codePage)
-                return *font->second.codePage;
-        }
+        if (stack_.back().destination == Destination::text)
+            return fontTable_.codePage(fontNumber(), codePage_);
         return codePage_;
     }
 
     int fontNumber() const { return stack_.back().font >= 0 ? stack_.back().font : defaultFont_; }
 
-    void unicodeCharacter(int value) {
-        if (value < 0)
-            value += 0x10000;
-        emit(value >= 0 && value <= 0x10FFFF ? static_cast<char32_t>(value) : U'\uFFFD');
-        fallbackToSkip_ = state().fallbackCount;
-    }
-
-    // One fallback character after \uN is skipped: a byte, a \'hh escape or a control word.
-    bool consumeFallback() {
-        if (fallbackToSkip_ == 0)
-            return false;
-        --fallbackToSkip_;
-        return true;
-    }
-
-    // Joins the two halves of a character beyond the Basic Multilingual Plane written as two \uN;
-    // a half without its partner becomes U+FFFD.
+    // A character that is not a \uN escape.
     void emit(char32_t scalar) {
-        if (state().destination != Destination::text && state().destination != Destination::fontTable)
-            return;
-        bool isHigh = scalar >= 0xD800 && scalar <= 0xDBFF;
-        bool isLow = scalar >= 0xDC00 && scalar <= 0xDFFF;
-        if (isLow && highSurrogate_) {
-            scalar = 0x10000 + ((*highSurrogate_ - 0xD800) << 10) + (scalar - 0xDC00);
-            highSurrogate_.reset();
-        } else {
-            flushSurrogate();
-            if (isHigh) {
-                highSurrogate_ = scalar;
-                return;
-            }
-            if (isLow)
-                scalar = U'\uFFFD';
-        }
+        interruptEscape();
         append(scalar);
     }
 
-    void flushSurrogate() {
-        if (!highSurrogate_)
-            return;
-        highSurrogate_.reset();
-        append(U'\uFFFD');
+    void interruptEscape() {
+        escapes_.interrupt([this](char32_t c) { append(c); });
     }
 
     void append(char32_t scalar) {
@@ -454,6 +324,8 @@ private:
             unicode::appendScalar(fontName_, scalar);
             return;
         }
+        if (state().destination != Destination::text)
+            return;
         if (formattingChanged_) {
             TextAttributes attributes = currentAttributes();
             if (attributes != pendingAttributes_) {
@@ -473,8 +345,8 @@ private:
     TextAttributes currentAttributes() const {
         const GroupState& s = stack_.back();
         TextAttributes attributes;
-        if (auto font = fonts_.find(fontNumber()); font != fonts_.end())
-            attributes.fontName = font->second.name;
+        if (auto name = fontNames_.find(fontNumber()); name != fontNames_.end())
+            attributes.fontName = name->second;
         attributes.fontHalfPoints = s.halfPoints;
         attributes.bold = s.bold;
         attributes.italic = s.italic;
@@ -484,21 +356,18 @@ private:
         return attributes;
     }
 
-    std::string_view data_;
-    std::size_t pos_ = 0;
+    RtfLexer lexer_;
     std::vector<GroupState> stack_;
-    bool finished_ = false;
 
     int codePage_ = CodePage::windows1252;
     int defaultFont_ = 0;
-    std::map<int, Font> fonts_;
-    int fontEntry_ = 0;
+    RtfFontTable fontTable_;
+    std::map<int, FontName> fontNames_; // shared by every run set in the font
     std::string fontName_;
     std::vector<std::optional<TextColor>> colors_;
     std::optional<TextColor> pendingColor_;
 
-    int fallbackToSkip_ = 0;
-    std::optional<char32_t> highSurrogate_;
+    RtfUnicodeEscapes escapes_;
     bool formattingChanged_ = true;
     std::string pending_;
     TextAttributes pendingAttributes_;

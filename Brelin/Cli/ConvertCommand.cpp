@@ -251,7 +251,7 @@ std::expected<Input, int> openAndLook(const std::string& file, Format format, bo
         return input;
     if (!input.isRtf) {
         input.detection = EncodingDetector::detect(input.start, input.isWhole);
-    } else if (std::optional<std::string> text =
+    } else if (std::expected<std::string, RtfError> text =
                    RtfDocumentConverter::text(input.start, EncodingDetector::prefixSize)) {
         // The text holds legacy bytes as U+0000–U+00FF; any character beyond is Unicode already.
         input.detection = unicode::isLatin1(*text) ? EncodingDetector::detect(unicode::toLatin1(*text))
@@ -276,7 +276,8 @@ FontMap fontMapFor(const ConvertOptions& options, TextEncoding target) {
 }
 
 int convertRtf(const Input& input, TextEncoding source, TextEncoding target, const FontMap& fonts, int out) {
-    std::optional<std::string> converted = RtfDocumentConverter::convert(input.start, source, target, fonts);
+    std::expected<std::string, RtfError> converted =
+        RtfDocumentConverter::convert(input.start, source, target, fonts);
     if (!converted)
         return fail(fmt::format("{}: not an RTF document that can be read (its groups do not balance)",
                                 displayName(input.name)));

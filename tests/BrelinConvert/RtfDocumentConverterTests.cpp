@@ -1,5 +1,9 @@
 #include "BrelinConvert/RtfDocumentConverter.h"
 #include "BrelinConvert/RtfReader.h"
+#include "BrelinEngine/TextConverter.h"
+#include "BrelinEngine/Unicode.h"
+#include "tests/BrelinConvert/PieceByPiece.h"
+#include "tests/BrelinEngine/SampleText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +21,7 @@ class RtfDocumentConversion : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RtfDocumentConversion, ChangesOnlyTheTextAndFontNames) {
     const Case& c = GetParam();
-    std::optional<std::string> converted =
+    std::expected<std::string, RtfError> converted =
         RtfDocumentConverter::convert(c.rtf, c.source, c.target, FontMap::legacyToUnicode());
     ASSERT_TRUE(converted) << c.name;
     EXPECT_EQ(*converted, c.expected) << c.name;
@@ -36,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"uc0", "{\\rtf1\\uc0 a\\u769 b}", unicodeDecomposed, unicode, "{\\rtf1\\uc0 \\u225 b}"},
         Case{"uc2", "{\\rtf1\\uc2 \\u7879??x}", unicode, viqr, "{\\rtf1\\uc2 e^.x}"},
         Case{"huge uc", "{\\rtf1\\uc2000000000 \\'e9}", unicode, unicode,
-             "{\\rtf1\\uc2000000000 {\\uc1\\u233?}}"},
+             "{\\rtf1\\uc2000000000 \\uc1\\u233?\\uc2000000000 }"},
         // Destinations that are not running text, and binary data, are copied byte for byte.
         Case{"verbatim", "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}a\\'f9}", vniWindows, unicode,
              "{\\rtf1{\\*\\x \\'e1}{\\pict\\bin3 {\\}\\'e1}\\u225?}"},
@@ -73,6 +77,66 @@ TEST(RtfDocumentConverter, GivesTheTextForDetection) {
     // Bytes in the Vietnamese code page are Unicode already.
     EXPECT_EQ(RtfDocumentConverter::text("{\\rtf1{\\fonttbl{\\f0\\fcharset163 Arial;}}\\f0 \\'d0}", 100),
               "\u0110");
+}
+
+// The RTF of a plain text, its braces and backslashes escaped.
+std::string rtfOf(std::string_view text) {
+    std::string rtf = "{\\rtf1 ";
+    for (char c : text) {
+        if (c == '\\' || c == '{' || c == '}')
+            rtf += '\\';
+        rtf += c;
+    }
+    return rtf + "}";
+}
+
+// Converts a document read piece by piece; the converted document, or the error.
+std::expected<std::string, RtfError> convertedInPieces(RtfRead read, TextEncoding source) {
+    RtfLexer lexer(std::move(read));
+    std::string out;
+    std::expected<void, RtfError> converted = RtfDocumentConverter::convert(
+        lexer, source, unicode, FontMap(), [&out](std::string_view piece) -> std::expected<void, int> {
+            out += piece;
+            return {};
+        });
+    if (!converted)
+        return std::unexpected(converted.error());
+    return out;
+}
+
+// A stretch of text of several megabytes is converted in parts, in bounded memory; the parts are cut
+// where they convert exactly as the whole: after a space, but not after a VIQR escaped one (after
+// "x\ " a "dd" is not at the start of a word).
+TEST(RtfDocumentConverter, ConvertsALongStretchInPartsAsAWhole) {
+    std::string text = brelin::testing::SampleText(5).text(std::size_t{3} << 20);
+    std::ranges::replace(text, '\n', ' ');
+    std::string viqrText = TextConverter::encode(text, viqr);
+    for (std::size_t space = viqrText.find(' '), n = 0; space != std::string::npos;
+         space = viqrText.find(' ', space + 4))
+        if (++n % 50 == 0)
+            viqrText.replace(space, 1, "\\ dd");
+    std::string vniBytes = unicode::toLatin1(TextConverter::encode(text, vniWindows));
+    for (auto [source, stretch] : {std::pair{viqr, viqrText}, std::pair{vniWindows, vniBytes}}) {
+        std::expected<std::string, RtfError> converted =
+            convertedInPieces(brelin::testing::readingInPieces(rtfOf(stretch), 64 << 10), source);
+        ASSERT_TRUE(converted) << rawValue(source);
+        std::string expected = source == viqr ? TextConverter::decode(stretch, viqr)
+                                              : TextConverter::decodeBytes(stretch, vniWindows);
+        EXPECT_TRUE(RtfReader::read(*converted)->string() == expected) << rawValue(source);
+    }
+}
+
+// A stretch with no space to cut at is refused once it is too long to hold, even from an input
+// that never ends.
+TEST(RtfDocumentConverter, RefusesAnEndlessStretchWithoutSpaces) {
+    RtfRead endless = [start = std::string("{\\rtf1 ")](std::span<char> buffer) mutable {
+        std::ranges::fill(buffer, 'a');
+        std::size_t count = std::min(start.size(), buffer.size());
+        std::copy_n(start.begin(), count, buffer.begin());
+        start.erase(0, count);
+        return std::expected<std::size_t, int>(buffer.size());
+    };
+    EXPECT_EQ(convertedInPieces(std::move(endless), vniWindows).error().kind, RtfError::Kind::longText);
 }
 
 } // namespace

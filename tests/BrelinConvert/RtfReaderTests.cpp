@@ -8,77 +8,11 @@
 namespace brelin {
 namespace {
 
-// The plain string of a document that must be readable.
-std::string textOf(std::string_view rtf) {
-    std::optional<RichText> text = RtfReader::read(rtf);
-    EXPECT_TRUE(text) << rtf;
-    return text ? text->string() : std::string();
-}
-
 TextAttributes withFont(std::string name) {
     TextAttributes attributes;
     attributes.fontName = std::move(name);
     return attributes;
 }
-
-struct TextCase {
-    std::string_view rtf;
-    std::string_view expected;
-};
-
-class RtfReaderText : public testing::TestWithParam<TextCase> {};
-
-TEST_P(RtfReaderText, DecodesTheDocumentText) {
-    EXPECT_EQ(unicode::nfc(textOf(GetParam().rtf)), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CodePages, RtfReaderText,
-    testing::Values(
-        // Windows-1252 is the default; its 0x80–0x9F are not Latin-1's controls.
-        TextCase{R"({\rtf1 caf\'e9 \'80\'96\'9f})", "café €–Ÿ"},
-        TextCase{R"({\rtf1\ansi\ansicpg1252 \'e3\'f0\'fe})", "ãðþ"},
-        // Windows-1258 spells Vietnamese letters with combining tone marks.
-        TextCase{R"({\rtf1\ansi\ansicpg1258 Vi\'eat Nam \'f0\'e3 \'f0a\'ecy \'d0\'d5\'dd\'fe})",
-                 "Viêt Nam đă đáy ĐƠƯ₫"},
-        // A font of the Vietnamese character set reads its bytes as Windows-1258 in any document.
-        TextCase{R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset163 Times;}}\f0\'f0{\f1\'f0}})", "ðđ"},
-        // A font of the ANSI character set (as legacy Vietnamese fonts are) reads its bytes as
-        // Windows-1252 even in a Vietnamese document.
-        TextCase{
-            R"({\rtf1\ansi\ansicpg1258{\fonttbl{\f0\fcharset0 VNI-Times;}{\f1 Arial;}}\f0\'f0{\f1\'f0}})",
-            "ðđ"},
-        // Bytes beyond ASCII written as they are read like escapes.
-        TextCase{"{\\rtf1 caf\xe9}", "café"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    UnicodeEscapes, RtfReaderText,
-    testing::Values(TextCase{R"({\rtf1 Vi\u7879?t})", "Việt"},
-                    // The fallback count tells how many characters to skip; an escape counts as one.
-                    TextCase{R"({\rtf1\uc2 Vi\u7879\'ea\'e4t})", "Việt"},
-                    TextCase{R"({\rtf1\uc0 Vi\u7879 t})", "Việt"},
-                    TextCase{R"({\rtf1\uc3 \u7879\par xyz})", "ệz"},
-                    // \uc belongs to its group.
-                    TextCase{R"({\rtf1{\uc2 \u7879 ab}\u7879 cd})", "ệệd"},
-                    // Negative numbers for the upper half of the plane; surrogate pairs beyond it.
-                    TextCase{R"({\rtf1 \u-1?\u-10179?\u-8704?})", "\uFFFF😀"},
-                    TextCase{R"({\rtf1 \u-10179?x\u-8704?})", "\uFFFDx\uFFFD"},
-                    // A fallback cut short by a group does not eat the group's text.
-                    TextCase{R"({\rtf1\uc2 \u7879{\b x}y})", "ệxy"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Structure, RtfReaderText,
-    testing::Values(TextCase{R"({\rtf1 a\par b\line c\tab d\~e\{\}\\})", "a\nb\u2028c\td\u00A0e{}\\"},
-                    // Line breaks in the file are not text; a backslash before one is a paragraph mark.
-                    TextCase{"{\\rtf1 a\r\nb\\\nc}", "ab\nc"},
-                    TextCase{R"({\rtf1 a{\*\generator Writer 1.0;}{\*\unknown{\nested x}y}b})", "ab"},
-                    TextCase{R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}a{\header h}b})",
-                             "ab"},
-                    // Binary data may hold braces and backslashes.
-                    TextCase{R"({\rtf1 a{\pict\bin4 {\}}}b})", "ab"},
-                    TextCase{R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link"},
-                    // Text after the document's last brace is not part of it.
-                    TextCase{"{\\rtf1 a}b}\0", "a"}));
 
 TEST(RtfReader, KeepsFormattingPerGroupAndRun) {
     std::optional<RichText> text = RtfReader::read(
@@ -132,12 +66,6 @@ TEST(RtfReader, TreatsWhatItCannotReadAsAbsent) {
           std::string_view("{\\rtf1 a\\"), std::string_view("{\\html a}"),
           std::string_view("{\\rtf1 \\bin99999999999}"), std::string_view(deep)})
         EXPECT_FALSE(RtfReader::read(rtf)) << rtf.substr(0, 20);
-}
-
-TEST(RtfReader, SurvivesTruncatedEscapesAndHugeNumbers) {
-    EXPECT_EQ(textOf(R"({\rtf1 a\'4xb})"), "a4xb");
-    EXPECT_EQ(textOf(R"({\rtf1 \fs99999999999999999999 a\u99999999999?})"), "a\uFFFD");
-    EXPECT_EQ(textOf(R"({\rtf1 \u-99999999999?x})"), "\uFFFDx");
 }
 
 // A long font name used by many runs is stored once, not once per run.

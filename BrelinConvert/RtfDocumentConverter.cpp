@@ -18,10 +18,9 @@ namespace {
 constexpr int maximumFallback = 8;
 // The converted document is handed on in pieces of about this size.
 constexpr std::size_t outputPiece = std::size_t{64} << 10;
-// A stretch of text longer than this is converted in parts, cut after a space ...
+// A stretch of text longer than this is converted in parts, cut after a space (and refused when it
+// has no space to cut at within `longestStretch` bytes).
 constexpr std::size_t longestPart = std::size_t{1} << 20;
-// ... and refused when it has no space to cut at within this many bytes.
-constexpr std::size_t longestStretch = std::size_t{64} << 20;
 
 // Destinations whose contents are not text a reader sees as such (document information, styles,
 // tables of lists and revisions, field instructions, pictures and objects, generated list

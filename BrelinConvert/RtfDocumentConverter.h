@@ -32,6 +32,7 @@ using Write = std::function<std::expected<void, int>(std::string_view piece)>;
 // The document is read from the lexer and written through `write` piece by piece, in memory bounded
 // whatever its size: a stretch of text longer than a megabyte is converted in parts cut after a
 // space, and one that has no space to cut at within 64 MiB is refused (`longText`).
+inline constexpr std::size_t longestStretch = std::size_t{64} << 20;
 std::expected<void, RtfError> convert(RtfLexer& lexer, TextEncoding source, TextEncoding target,
                                       const FontMap& fonts, const Write& write);
 // The same for a document held whole.

@@ -1,6 +1,7 @@
 #include "tests/Cli/RunBrelin.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -98,6 +99,22 @@ RunResult runBrelin(const std::vector<std::string>& args, std::string_view input
         close(inFd);
     int status = 0;
     waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+RunResult runShell(const std::string& commandLine) {
+    ScratchFolder settings;
+    std::string command = "export XDG_CONFIG_HOME='" + settings.path() + "' BRELIN='" BRELIN_BINARY "'; (" +
+                          commandLine + ") 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        result.out.append(buffer, n);
+    int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

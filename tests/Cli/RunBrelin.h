@@ -20,6 +20,10 @@ struct RunResult {
 RunResult runBrelin(const std::vector<std::string>& args, std::string_view input = {},
                     const std::vector<std::pair<std::string, std::string>>& environment = {});
 
+// Runs a shell command line in which $BRELIN names the built program, with an empty settings folder
+// as runBrelin gives it; the exit status, and in `out` all it wrote, standard error included.
+RunResult runShell(const std::string& commandLine);
+
 // A fresh empty folder for one run's settings; removed with everything in it when it goes away.
 class ScratchFolder {
 public:

@@ -1,6 +1,7 @@
 #include "BrelinConvert/RtfDocumentConverter.h"
 
 #include "BrelinConvert/CodePage.h"
+#include "BrelinConvert/RtfDestinations.h"
 #include "BrelinConvert/RtfFontTable.h"
 #include "BrelinConvert/RtfUnicodeEscapes.h"
 #include "BrelinEngine/TextConverter.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace brelin::RtfDocumentConverter {
@@ -22,23 +22,12 @@ constexpr std::size_t outputPiece = std::size_t{64} << 10;
 // has no space to cut at within `longestStretch` bytes).
 constexpr std::size_t longestPart = std::size_t{1} << 20;
 
-// Destinations whose contents are not text a reader sees as such (document information, styles,
-// tables of lists and revisions, field instructions, pictures and objects, generated list
-// numbers): copied as they are. Headers, footers, footnotes and comments are text, and converted.
-const std::unordered_set<std::string_view>& verbatimDestinations() {
-    static const std::unordered_set<std::string_view> names{
-        "info",         "stylesheet", "pict",      "object",
-        "objdata",      "fldinst",    "listtable", "listoverridetable",
-        "revtbl",       "filetbl",    "xe",        "tc",
-        "txe",          "bkmkstart",  "bkmkend",   "nonshppict",
-        "shp",          "shpinst",    "themedata", "colorschememapping",
-        "latentstyles", "datastore",  "rsidtbl",   "generator",
-        "userprops",    "docvar",     "template",  "colortbl",
-        "listtext",     "pntext",     "pntxta",    "pntxtb",
-        "mmathPr",      "pgdsctbl",   "xmlnstbl",  "atnid",
-        "atnauthor",
-    };
-    return names;
+// Whether the word starts a destination that is copied as it is: what is not text, the colour table,
+// and list numbers that a reader writes itself. Headers, footers, footnotes and comments are text,
+// and converted.
+bool isVerbatimDestination(std::string_view word) {
+    std::optional<RtfDestination> destination = rtfDestination(word);
+    return word == "colortbl" || (destination && destination != RtfDestination::secondaryText);
 }
 
 bool isLetter(char c) {
@@ -197,7 +186,7 @@ private:
             // Its data follows as binary tokens, copied as they are.
         } else if (group().destination == Destination::fontTable) {
             fontTable_.word(name, parameter);
-        } else if (verbatimDestinations().contains(name)) {
+        } else if (isVerbatimDestination(name)) {
             group().destination = Destination::verbatim;
         } else if (name == "fonttbl") {
             group().destination = Destination::fontTable;

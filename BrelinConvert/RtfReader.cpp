@@ -1,6 +1,7 @@
 #include "BrelinConvert/RtfReader.h"
 
 #include "BrelinConvert/CodePage.h"
+#include "BrelinConvert/RtfDestinations.h"
 #include "BrelinConvert/RtfFontTable.h"
 #include "BrelinConvert/RtfLexer.h"
 #include "BrelinConvert/RtfUnicodeEscapes.h"
@@ -34,27 +35,6 @@ struct GroupState {
     // How many fallback characters follow each \uN.
     int fallbackCount = 1;
 };
-
-// Destinations whose text is not part of the document's text.
-const std::unordered_set<std::string_view>& skippedDestinations() {
-    static const std::unordered_set<std::string_view> names{
-        "info",         "stylesheet", "pict",      "header",
-        "headerl",      "headerr",    "headerf",   "footer",
-        "footerl",      "footerr",    "footerf",   "footnote",
-        "annotation",   "atnid",      "atnauthor", "object",
-        "objdata",      "fldinst",    "listtable", "listoverridetable",
-        "revtbl",       "filetbl",    "xe",        "tc",
-        "txe",          "bkmkstart",  "bkmkend",   "nonshppict",
-        "shp",          "shpinst",    "themedata", "colorschememapping",
-        "latentstyles", "datastore",  "rsidtbl",   "generator",
-        "userprops",    "docvar",     "template",  "author",
-        "title",        "subject",    "operator",  "keywords",
-        "comment",      "doccomm",    "company",   "creatim",
-        "revtim",       "printim",    "buptim",    "mmathPr",
-        "pgdsctbl",     "xmlnstbl",
-    };
-    return names;
-}
 
 // Control words that stand for one character.
 const std::unordered_map<std::string_view, char32_t>& characterWords() {
@@ -182,7 +162,9 @@ private:
         interruptEscape();
         if (state().destination == Destination::skipped)
             return;
-        if (skippedDestinations().contains(word.name)) {
+        // Generated list numbers are read as the text they are; what is beside the body is not.
+        if (std::optional<RtfDestination> destination = rtfDestination(word.name);
+            destination && destination != RtfDestination::generatedText) {
             state().destination = Destination::skipped;
             return;
         }

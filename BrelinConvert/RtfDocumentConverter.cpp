@@ -18,9 +18,6 @@ namespace {
 constexpr int maximumFallback = 8;
 // The converted document is handed on in pieces of about this size.
 constexpr std::size_t outputPiece = std::size_t{64} << 10;
-// A stretch of text longer than this is converted in parts, cut after a space (and refused when it
-// has no space to cut at within `longestStretch` bytes).
-constexpr std::size_t longestPart = std::size_t{1} << 20;
 
 // Whether the word starts a destination that is copied as it is: what is not text, the colour table,
 // and list numbers that a reader writes itself. Headers, footers, footnotes and comments are text,
@@ -82,9 +79,9 @@ struct Group {
 class Converter {
 public:
     Converter(RtfLexer& lexer, Mode mode, TextEncoding source, TextEncoding target, const FontMap& fonts,
-              const Write* write, std::string* text, std::size_t limit)
+              const Write* write, StretchLimits limits, std::string* text, std::size_t limit)
         : lexer_(lexer), mode_(mode), source_(source), target_(target), fontMap_(fonts), write_(write),
-          text_(text), limit_(limit) {}
+          limits_(limits), text_(text), limit_(limit) {}
 
     std::expected<void, RtfError> run() {
         RtfToken token;
@@ -337,12 +334,12 @@ private:
 
     // Converts the first part of a long stretch of text on its own.
     std::expected<void, RtfError> cutLongText() {
-        if (pending_.size() < longestPart)
+        if (pending_.size() < limits_.part)
             return {};
         std::size_t cut = lastCut(pending_, source_, uncut_);
         if (cut == 0) {
             uncut_ = pending_.size();
-            if (pending_.size() >= longestStretch)
+            if (pending_.size() >= limits_.longest)
                 return std::unexpected(RtfError{RtfError::Kind::longText});
             return {};
         }
@@ -471,6 +468,7 @@ private:
     TextEncoding source_, target_;
     const FontMap& fontMap_;
     const Write* write_;
+    StretchLimits limits_;
     std::string* text_;
     std::size_t limit_;
 
@@ -493,8 +491,8 @@ private:
 } // namespace
 
 std::expected<void, RtfError> convert(RtfLexer& lexer, TextEncoding source, TextEncoding target,
-                                      const FontMap& fonts, const Write& write) {
-    return Converter(lexer, Mode::convert, source, target, fonts, &write, nullptr, 0).run();
+                                      const FontMap& fonts, const Write& write, StretchLimits limits) {
+    return Converter(lexer, Mode::convert, source, target, fonts, &write, limits, nullptr, 0).run();
 }
 
 std::expected<std::string, RtfError> convert(std::string_view rtf, TextEncoding source, TextEncoding target,
@@ -513,7 +511,7 @@ std::expected<std::string, RtfError> convert(std::string_view rtf, TextEncoding 
 
 std::expected<void, RtfError> text(RtfLexer& lexer, std::size_t limit, std::string& text) {
     static const FontMap noFonts;
-    return Converter(lexer, Mode::extract, TextEncoding::unicode, TextEncoding::unicode, noFonts, nullptr,
+    return Converter(lexer, Mode::extract, TextEncoding::unicode, TextEncoding::unicode, noFonts, nullptr, {},
                      &text, limit)
         .run();
 }

@@ -30,11 +30,14 @@ using Write = std::function<std::expected<void, int>(std::string_view piece)>;
 // written as ASCII, \uN escapes (Unicode targets) or \'hh bytes (legacy targets).
 //
 // The document is read from the lexer and written through `write` piece by piece, in memory bounded
-// whatever its size: a stretch of text longer than a megabyte is converted in parts cut after a
-// space, and one that has no space to cut at within 64 MiB is refused (`longText`).
-inline constexpr std::size_t longestStretch = std::size_t{64} << 20;
+// whatever its size: a stretch of text longer than `limits.part` is converted in parts cut after a
+// space, and one that has no space to cut at within `limits.longest` is refused (`longText`).
+struct StretchLimits {
+    std::size_t part = std::size_t{1} << 20;
+    std::size_t longest = std::size_t{64} << 20;
+};
 std::expected<void, RtfError> convert(RtfLexer& lexer, TextEncoding source, TextEncoding target,
-                                      const FontMap& fonts, const Write& write);
+                                      const FontMap& fonts, const Write& write, StretchLimits limits = {});
 // The same for a document held whole.
 std::expected<std::string, RtfError> convert(std::string_view rtf, TextEncoding source, TextEncoding target,
                                              const FontMap& fonts);

@@ -251,7 +251,7 @@ std::string rtfErrorText(const RtfError& error, const std::string& name) {
     case RtfError::Kind::longText:
         return fmt::format("{}: a stretch of text of more than {} MiB has no space where it can be cut "
                            "for conversion",
-                           displayName(name), RtfDocumentConverter::longestStretch >> 20);
+                           displayName(name), RtfDocumentConverter::StretchLimits().longest >> 20);
     default:
         return fmt::format("{}: not an RTF document that can be read ({})", displayName(name),
                            rtfFault(error.kind));

@@ -90,35 +90,40 @@ std::string rtfOf(std::string_view text) {
     return rtf + "}";
 }
 
+// Stretches of text are cut into parts of a few kilobytes, and refused beyond 64 KiB.
+constexpr RtfDocumentConverter::StretchLimits smallLimits{4 << 10, 64 << 10};
+
 // Converts a document read piece by piece; the converted document, or the error.
 std::expected<std::string, RtfError> convertedInPieces(RtfRead read, TextEncoding source) {
     RtfLexer lexer(std::move(read));
     std::string out;
     std::expected<void, RtfError> converted = RtfDocumentConverter::convert(
-        lexer, source, unicode, FontMap(), [&out](std::string_view piece) -> std::expected<void, int> {
+        lexer, source, unicode, FontMap(),
+        [&out](std::string_view piece) -> std::expected<void, int> {
             out += piece;
             return {};
-        });
+        },
+        smallLimits);
     if (!converted)
         return std::unexpected(converted.error());
     return out;
 }
 
-// A stretch of text of several megabytes is converted in parts, in bounded memory; the parts are cut
-// where they convert exactly as the whole: after a space, but not after a VIQR escaped one (after
-// "x\ " a "dd" is not at the start of a word).
+// A long stretch of text is converted in parts, in bounded memory; the parts are cut where they
+// convert exactly as the whole: after a space, but not after a VIQR escaped one (after "x\ " a "dd"
+// is not at the start of a word), which here all spaces but one in twenty are.
 TEST(RtfDocumentConverter, ConvertsALongStretchInPartsAsAWhole) {
-    std::string text = brelin::testing::SampleText(5).text(std::size_t{3} << 20);
+    std::string text = brelin::testing::SampleText(5).text(40 << 10);
     std::ranges::replace(text, '\n', ' ');
     std::string viqrText = TextConverter::encode(text, viqr);
     for (std::size_t space = viqrText.find(' '), n = 0; space != std::string::npos;
          space = viqrText.find(' ', space + 4))
-        if (++n % 50 == 0)
+        if (++n % 20 != 0)
             viqrText.replace(space, 1, "\\ dd");
     std::string vniBytes = unicode::toLatin1(TextConverter::encode(text, vniWindows));
     for (auto [source, stretch] : {std::pair{viqr, viqrText}, std::pair{vniWindows, vniBytes}}) {
         std::expected<std::string, RtfError> converted =
-            convertedInPieces(brelin::testing::readingInPieces(rtfOf(stretch), 64 << 10), source);
+            convertedInPieces(brelin::testing::readingInPieces(rtfOf(stretch), 1000), source);
         ASSERT_TRUE(converted) << rawValue(source);
         std::string expected = source == viqr ? TextConverter::decode(stretch, viqr)
                                               : TextConverter::decodeBytes(stretch, vniWindows);

@@ -133,15 +133,17 @@ private:
             symbol(token.symbol, token.raw);
             break;
         case RtfToken::Kind::hexByte:
-            textByte(token.byte, token.raw);
+            textByte(token.byte, token.raw, textFont());
             break;
-        case RtfToken::Kind::text:
+        case RtfToken::Kind::text: {
+            TextFont font = textFont();
             for (std::size_t i = 0; i < token.raw.size(); ++i) {
                 if (mode_ == Mode::extract && text_->size() >= limit_)
                     break;
-                textByte(static_cast<std::uint8_t>(token.raw[i]), token.raw.substr(i, 1));
+                textByte(static_cast<std::uint8_t>(token.raw[i]), token.raw.substr(i, 1), font);
             }
             break;
+        }
         case RtfToken::Kind::binary:
             if (!dropsBinary_)
                 copy(token.raw);
@@ -206,7 +208,7 @@ private:
             return;
         }
         if (c == '\\' || c == '{' || c == '}') {
-            textByte(static_cast<std::uint8_t>(c), raw);
+            textByte(static_cast<std::uint8_t>(c), raw, textFont());
             return;
         }
         if (escapes_.skipsFallback()) {
@@ -225,8 +227,15 @@ private:
     // --- text ------------------------------------------------------------------------------------
 
     int fontNumber() const { return stack_.back().font >= 0 ? stack_.back().font : defaultFont_; }
-    int codePage() const { return fontTable_.codePage(fontNumber(), codePage_); }
     bool isSymbolText() const { return fontTable_.isSymbol(fontNumber()); }
+
+    // How the bytes of text in the current font read; looked up once for a whole stretch of bytes.
+    struct TextFont {
+        bool isSymbol = false;
+        int codePage = CodePage::windows1252;
+    };
+
+    TextFont textFont() const { return {isSymbolText(), fontTable_.codePage(fontNumber(), codePage_)}; }
 
     bool isCapitalsText() const {
         auto found = capitalFonts_.find(fontNumber());
@@ -238,7 +247,7 @@ private:
                source_ == TextEncoding::tcvn3;
     }
 
-    void textByte(std::uint8_t byte, std::string_view raw) {
+    void textByte(std::uint8_t byte, std::string_view raw, TextFont font) {
         if (group().destination == Destination::verbatim) {
             copy(raw);
             return;
@@ -256,16 +265,16 @@ private:
             fontByte(byte, raw);
             return;
         }
-        if (isSymbolText()) {
+        if (font.isSymbol) {
             flush();
             copy(raw);
             return;
         }
-        bool isVietnameseCodePage = codePage() == CodePage::windows1258;
+        bool isVietnameseCodePage = font.codePage == CodePage::windows1258;
         if (readsLegacy() && !(mode_ == Mode::extract && isVietnameseCodePage))
             addText(byte);
         else
-            addText(CodePage::decode(codePage(), byte));
+            addText(CodePage::decode(font.codePage, byte));
     }
 
     void unicodeCharacter(const RtfToken& token) {

@@ -39,14 +39,44 @@ bool isVietnameseCombiningMark(char32_t c) {
     }
 }
 
+// How the bytes of an input are read: as UTF-8 text (ASCII, or with other characters than Vietnamese
+// letters beyond it) or as 8-bit bytes.
+enum class Input { text, bytes };
+
+// Whether `scalar` is punctuation to strip from a word's ends: ASCII punctuation, and in text any
+// (curly quotes, dashes, an ellipsis).
+bool isStripped(char32_t scalar, Input input) {
+    if (scalar < 0x80)
+        return !isAsciiAlphanumeric(static_cast<char>(scalar));
+    return input == Input::text && unicode::isPunctuation(scalar);
+}
+
+// The word without the punctuation around it.
+std::string_view withoutPunctuation(std::string_view word, Input input) {
+    for (std::size_t next = 0; !word.empty(); next = 0) {
+        char32_t first =
+            input == Input::text ? unicode::nextScalar(word, next) : static_cast<unsigned char>(word[next++]);
+        if (!isStripped(first, input))
+            break;
+        word.remove_prefix(next);
+    }
+    while (!word.empty()) {
+        std::size_t last = word.size() - 1;
+        while (input == Input::text && last > 0 && (static_cast<unsigned char>(word[last]) & 0xC0) == 0x80)
+            --last;
+        std::size_t at = last;
+        char32_t scalar =
+            input == Input::text ? unicode::nextScalar(word, at) : static_cast<unsigned char>(word[last]);
+        if (!isStripped(scalar, input))
+            break;
+        word.remove_suffix(word.size() - last);
+    }
+    return word;
+}
+
 // True when the word, without the punctuation around it, is one plausible Vietnamese syllable.
-bool isPlausibleWord(std::string_view word) {
-    while (!word.empty() && static_cast<unsigned char>(word.front()) < 0x80 &&
-           !isAsciiAlphanumeric(word.front()))
-        word.remove_prefix(1);
-    while (!word.empty() && static_cast<unsigned char>(word.back()) < 0x80 &&
-           !isAsciiAlphanumeric(word.back()))
-        word.remove_suffix(1);
+bool isPlausibleWord(std::string_view word, Input input) {
+    word = withoutPunctuation(word, input);
     if (word.empty())
         return false;
     Letters letters;
@@ -74,13 +104,14 @@ bool mayReadDifferently(std::string_view word) {
     });
 }
 
-std::string reading(std::string_view word, TextEncoding encoding, bool isAsciiInput) {
+std::string reading(std::string_view word, TextEncoding encoding, Input input) {
     switch (encoding) {
     case TextEncoding::vniWindows:
     case TextEncoding::tcvn3:
         return TextConverter::decodeBytes(word, encoding);
     case TextEncoding::viqr:
-        return TextConverter::decode(isAsciiInput ? std::string(word) : unicode::fromLatin1(word), encoding);
+        return TextConverter::decode(input == Input::text ? std::string(word) : unicode::fromLatin1(word),
+                                     encoding);
     default:
         return std::string(word);
     }
@@ -88,8 +119,8 @@ std::string reading(std::string_view word, TextEncoding encoding, bool isAsciiIn
 
 class Scorer {
 public:
-    explicit Scorer(std::vector<TextEncoding> candidates, bool isAsciiInput)
-        : candidates_(std::move(candidates)), isAsciiInput_(isAsciiInput) {}
+    explicit Scorer(std::vector<TextEncoding> candidates, Input input)
+        : candidates_(std::move(candidates)), input_(input) {}
 
     // A few thousand differing words settle any real text; more would only cost time.
     bool hasEnough() const { return masks_.size() >= 4000; }
@@ -101,9 +132,9 @@ public:
         unsigned plausible = 0;
         bool differ = false;
         for (std::size_t k = 0; k < candidates_.size(); ++k) {
-            readings[k] = reading(word, candidates_[k], isAsciiInput_);
+            readings[k] = reading(word, candidates_[k], input_);
             differ = differ || readings[k] != readings[0];
-            if (isPlausibleWord(readings[k]))
+            if (isPlausibleWord(readings[k], input_))
                 plausible |= 1u << k;
         }
         if (differ)
@@ -149,13 +180,15 @@ private:
     }
 
     std::vector<TextEncoding> candidates_;
-    bool isAsciiInput_;
+    Input input_;
     std::vector<unsigned> masks_; // per differing word, the candidates that read it plausibly
 };
 
-EncodingDetection detectByWords(std::string_view bytes, bool isAscii) {
+// Text is read as Unicode and as VIQR, 8-bit bytes as VNI Windows, TCVN3 and VIQR.
+EncodingDetection detectByWords(std::string_view bytes, Input input) {
     using enum TextEncoding;
-    Scorer scorer(isAscii ? std::vector{unicode, viqr} : std::vector{vniWindows, tcvn3, viqr}, isAscii);
+    Scorer scorer(input == Input::text ? std::vector{unicode, viqr} : std::vector{vniWindows, tcvn3, viqr},
+                  input);
     for (std::size_t i = 0; i < bytes.size() && !scorer.hasEnough();) {
         while (i < bytes.size() && isAsciiSpace(bytes[i]))
             ++i;
@@ -166,27 +199,44 @@ EncodingDetection detectByWords(std::string_view bytes, bool isAscii) {
             scorer.add(bytes.substr(start, i - start));
     }
     EncodingDetection detection = scorer.judged();
-    if (isAscii && !(detection.encoding == viqr && detection.isDecisive)) {
-        // ASCII is read as it is unless VIQR clearly reads it better.
+    if (input == Input::text && !(detection.encoding == viqr && detection.isDecisive)) {
+        // Text is read as it is unless VIQR clearly reads it better.
         detection = scorer.judged(unicode);
         detection.isDecisive = true;
     }
     return detection;
 }
 
+// The form of Unicode text that spells Vietnamese letters beyond ASCII: decomposed when any is
+// written with combining marks. No value when it spells none.
+std::optional<TextEncoding> vietnameseForm(std::string_view text) {
+    std::optional<TextEncoding> form;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c = unicode::nextScalar(text, i);
+        if (isVietnameseCombiningMark(c))
+            return TextEncoding::unicodeDecomposed;
+        if (VietnameseCharacters::parse(c))
+            form = TextEncoding::unicode;
+    }
+    return form;
+}
+
 } // namespace
 
 EncodingDetection detect(std::string_view bytes, bool isWhole) {
     bytes = bytes.substr(0, prefixSize);
-    bool isAscii = unicode::isAscii(bytes);
-    if (!isAscii &&
-        unicode::isValidUtf8(isWhole ? bytes : bytes.substr(0, unicode::lengthWithoutCutSequence(bytes)))) {
-        bool isDecomposed = false;
-        for (std::size_t i = 0; i < bytes.size() && !isDecomposed;)
-            isDecomposed = isVietnameseCombiningMark(unicode::nextScalar(bytes, i));
-        return {isDecomposed ? TextEncoding::unicodeDecomposed : TextEncoding::unicode, true, 1.0, {}};
-    }
-    return detectByWords(bytes, isAscii);
+    if (unicode::isAscii(bytes))
+        return detectByWords(bytes, Input::text);
+    std::string_view text = isWhole ? bytes : bytes.substr(0, unicode::lengthWithoutCutSequence(bytes));
+    if (!unicode::isValidUtf8(text))
+        return detectByWords(bytes, Input::bytes);
+    if (std::optional<TextEncoding> form = vietnameseForm(text))
+        return {*form, true, 1.0, {}};
+    return detectByWords(text, Input::text);
 }
 
 } // namespace brelin::EncodingDetector

@@ -42,12 +42,14 @@ inline constexpr std::size_t prefixSize = std::size_t{256} << 10;
 // Detects the encoding of raw bytes (at most `prefixSize` of them are looked at). `isWhole` says
 // the bytes are the whole input, so a UTF-8 sequence cut at their end is an error, not a cut.
 //
-// Valid UTF-8 with any non-ASCII character is Unicode, decomposed when it holds a Vietnamese letter
+// Valid UTF-8 that holds a Vietnamese letter beyond ASCII is Unicode, decomposed when it holds one
 // spelled with combining marks. Anything else is read with each candidate encoding (VNI Windows,
-// TCVN3 and VIQR for 8-bit bytes; Unicode and VIQR for ASCII) and scored word by word with the
-// spelling check. The best candidate wins when it reads at least a fifth of its words plausibly and,
-// on the words it and the runner-up read differently, finds at least three plausible syllables for
-// each one the runner-up finds. ASCII stays Unicode unless VIQR wins that way.
+// TCVN3 and VIQR for 8-bit bytes; Unicode and VIQR for ASCII, and for UTF-8 whose other characters
+// are not Vietnamese letters, such as curly quotes, dashes or an ellipsis) and scored word by word
+// with the spelling check, punctuation around a word aside. The best candidate wins when it reads
+// at least a fifth of its words plausibly and, on the words it and the runner-up read differently,
+// finds at least three plausible syllables for each one the runner-up finds. Such UTF-8, like
+// ASCII, stays Unicode unless VIQR wins that way.
 EncodingDetection detect(std::string_view bytes, bool isWhole = true);
 
 } // namespace EncodingDetector

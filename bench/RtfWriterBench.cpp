@@ -1,8 +1,8 @@
 // Reading and writing RTF with very many distinct fonts, and with one long font name in many runs:
 // both must stay linear. Run by hand: build/bench/RtfWriterBench
 
-#include "Brelin/Core/RtfReader.h"
-#include "Brelin/Core/RtfWriter.h"
+#include "BrelinConvert/RtfReader.h"
+#include "BrelinConvert/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the encoding detector, whole and as a cut prefix, and checks its answer:
 // one of the five encodings, scores that add up, Unicode only for UTF-8 and an 8-bit encoding only
-// for input that is not ASCII.
+// for input that is not UTF-8 (ASCII included).
 
 #include "BrelinEngine/EncodingDetector.h"
 #include "BrelinEngine/Unicode.h"
@@ -30,7 +30,9 @@ void check(std::string_view bytes, bool isWhole) {
     std::string_view prefix = bytes.substr(0, brelin::EncodingDetector::prefixSize);
     bool isAscii = brelin::unicode::isAscii(prefix);
     bool isEightBit = d.encoding == TextEncoding::vniWindows || d.encoding == TextEncoding::tcvn3;
-    if (isAscii && isEightBit)
+    std::string_view uncut =
+        isWhole ? prefix : prefix.substr(0, brelin::unicode::lengthWithoutCutSequence(prefix));
+    if ((isAscii || brelin::unicode::isValidUtf8(uncut)) && isEightBit)
         __builtin_trap();
     if (d.encoding == TextEncoding::unicodeDecomposed &&
         !brelin::unicode::isValidUtf8(prefix.substr(0, brelin::unicode::lengthWithoutCutSequence(prefix))))

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the RTF reader, and checks that whatever it reads is written and read
 // back unchanged.
 
-#include "Brelin/Core/RtfReader.h"
-#include "Brelin/Core/RtfWriter.h"
+#include "BrelinConvert/RtfReader.h"
+#include "BrelinConvert/RtfWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,9 @@
 #include "Brelin/Cli/EncodingName.h"
 #include "Brelin/Cli/OutputFile.h"
 #include "Brelin/Cli/PieceReader.h"
-#include "Brelin/Core/FontMap.h"
-#include "Brelin/Core/RtfDocumentConverter.h"
+#include "Brelin/Cli/RewindableInput.h"
+#include "BrelinConvert/FontMap.h"
+#include "BrelinConvert/RtfDocumentConverter.h"
 #include "BrelinEngine/EncodingDetector.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
@@ -178,33 +179,41 @@ std::expected<int, int> openInput(const std::string& file) {
     return fd;
 }
 
-// Reads up to `size` bytes (all of them when `size` is 0); sets `atEnd` when the input ended.
+// Whether a file can be read, told without opening it: opening and closing a named pipe would
+// take its data from the reader that opens it next.
+std::expected<void, int> checkInput(const std::string& file) {
+    struct stat info {};
+    if (file == "-")
+        return {};
+    if (stat(file.c_str(), &info) != 0)
+        return std::unexpected(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::unexpected(EISDIR);
+    if (faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)
+        return std::unexpected(errno);
+    return {};
+}
+
+// Reads up to `size` bytes; sets `atEnd` when the input ended before.
 std::expected<std::string, int> readUpTo(int fd, std::size_t size, bool& atEnd) {
     std::string data;
     atEnd = false;
-    constexpr std::size_t chunk = std::size_t{1} << 20;
-    while (size == 0 || data.size() < size) {
-        std::size_t want = size == 0 ? chunk : std::min(chunk, size - data.size());
+    while (data.size() < size) {
         std::size_t filled = data.size();
-        data.resize(filled + want);
-        ssize_t count = read(fd, data.data() + filled, want);
-        if (count < 0 && errno == EINTR) {
-            data.resize(filled);
+        data.resize(size);
+        ssize_t count = read(fd, data.data() + filled, size - filled);
+        int error = errno;
+        data.resize(filled + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0 && error == EINTR)
             continue;
-        }
         if (count < 0)
-            return std::unexpected(errno);
-        data.resize(filled + static_cast<std::size_t>(count));
+            return std::unexpected(error);
         if (count == 0) {
             atEnd = true;
             break;
         }
     }
     return data;
-}
-
-bool isRtf(std::string_view data) {
-    return data.starts_with("{\\rtf");
 }
 
 std::string percent(double share) {
@@ -219,50 +228,96 @@ std::string scoresText(const EncodingDetection& detection) {
     return text;
 }
 
-// What one input turned out to be.
+// Why an RTF document cannot be read, for the messages.
+std::string rtfFault(RtfError::Kind kind) {
+    switch (kind) {
+    case RtfError::Kind::notRtf:
+        return "it does not begin with {\\rtf";
+    case RtfError::Kind::tooDeep:
+        return fmt::format("its groups nest deeper than {}", RtfLexer::maximumDepth);
+    case RtfError::Kind::longControlWord:
+        return fmt::format("a control word is longer than {} KiB", RtfLexer::longestControlWord >> 10);
+    default:
+        return "its groups do not balance";
+    }
+}
+
+std::string rtfErrorText(const RtfError& error, const std::string& name) {
+    switch (error.kind) {
+    case RtfError::Kind::unreadable:
+        return fmt::format("cannot read {}: {}", displayName(name), std::strerror(error.systemError));
+    case RtfError::Kind::unwritable:
+        return fmt::format("cannot write the output: {}", std::strerror(error.systemError));
+    case RtfError::Kind::longText:
+        return fmt::format("{}: a stretch of text of more than {} MiB has no space where it can be cut "
+                           "for conversion",
+                           displayName(name), RtfDocumentConverter::StretchLimits().longest >> 20);
+    default:
+        return fmt::format("{}: not an RTF document that can be read ({})", displayName(name),
+                           rtfFault(error.kind));
+    }
+}
+
+// What one input turned out to be. It is opened once and read on from where the look stopped.
 struct Input {
     std::string name;
     int fd = -1;
     bool isRtf = false;
-    std::string start; // the bytes read so far; for RTF the whole document
+    std::string start; // the bytes read so far, of text
     bool isWhole = false;
+    std::optional<RewindableInput> rtf; // an RTF document, to be read again from its start
     std::optional<EncodingDetection> detection;
+    std::optional<RtfError> rtfError; // why the RTF document's text could not be read to detect it
 };
-
-std::expected<Input, int> openAndLook(const std::string& file, Format format, bool needsDetection) {
-    std::expected<int, int> fd = openInput(file);
-    if (!fd)
-        return std::unexpected(fd.error());
-    Input input;
-    input.name = file;
-    input.fd = *fd;
-    std::expected<std::string, int> start = readUpTo(*fd, EncodingDetector::prefixSize, input.isWhole);
-    if (!start)
-        return std::unexpected(start.error());
-    input.start = std::move(*start);
-    input.isRtf = format == Format::rtf || (format == Format::automatic && isRtf(input.start));
-    if (input.isRtf && !input.isWhole) {
-        std::expected<std::string, int> rest = readUpTo(*fd, 0, input.isWhole);
-        if (!rest)
-            return std::unexpected(rest.error());
-        input.start += *rest;
-    }
-    if (!needsDetection)
-        return input;
-    if (!input.isRtf) {
-        input.detection = EncodingDetector::detect(input.start, input.isWhole);
-    } else if (std::optional<std::string> text =
-                   RtfDocumentConverter::text(input.start, EncodingDetector::prefixSize)) {
-        // The text holds legacy bytes as U+0000–U+00FF; any character beyond is Unicode already.
-        input.detection = unicode::isLatin1(*text) ? EncodingDetector::detect(unicode::toLatin1(*text))
-                                                   : EncodingDetector::detect(*text);
-    }
-    return input;
-}
 
 void closeInput(const Input& input) {
     if (input.fd >= 0 && input.fd != STDIN_FILENO)
         close(input.fd);
+}
+
+// Reads the text of an RTF document to tell its encoding, then goes back to its start.
+void detectRtf(Input& input) {
+    std::string text;
+    RtfLexer lexer([&input](std::span<char> buffer) { return input.rtf->read(buffer); });
+    std::expected<void, RtfError> read =
+        RtfDocumentConverter::text(lexer, EncodingDetector::prefixSize, text);
+    if (read || input.rtf->isFull())
+        // The text holds legacy bytes as U+0000–U+00FF; any character beyond is Unicode already.
+        input.detection = unicode::isLatin1(text) ? EncodingDetector::detect(unicode::toLatin1(text))
+                                                  : EncodingDetector::detect(text);
+    else
+        input.rtfError = read.error();
+}
+
+// Opens an input and looks at its start: whether it is RTF and, when asked, what its encoding is.
+std::expected<Input, int> openAndLook(const std::string& file, Format format, bool needsDetection) {
+    Input input;
+    input.name = file;
+    std::expected<int, int> fd = openInput(file);
+    if (!fd)
+        return std::unexpected(fd.error());
+    input.fd = *fd;
+    std::expected<std::string, int> start = readUpTo(*fd, EncodingDetector::prefixSize, input.isWhole);
+    if (!start) {
+        closeInput(input);
+        return std::unexpected(start.error());
+    }
+    input.start = std::move(*start);
+    input.isRtf =
+        format == Format::rtf || (format == Format::automatic && RtfLexer::startsDocument(input.start));
+    if (!input.isRtf) {
+        if (needsDetection)
+            input.detection = EncodingDetector::detect(input.start, input.isWhole);
+        return input;
+    }
+    input.rtf.emplace(input.fd, std::move(input.start));
+    if (needsDetection)
+        detectRtf(input);
+    if (std::expected<void, int> rewound = input.rtf->rewind(); !rewound) {
+        closeInput(input);
+        return std::unexpected(rewound.error());
+    }
+    return input;
 }
 
 FontMap fontMapFor(const ConvertOptions& options, TextEncoding target) {
@@ -275,13 +330,12 @@ FontMap fontMapFor(const ConvertOptions& options, TextEncoding target) {
     return map;
 }
 
-int convertRtf(const Input& input, TextEncoding source, TextEncoding target, const FontMap& fonts, int out) {
-    std::optional<std::string> converted = RtfDocumentConverter::convert(input.start, source, target, fonts);
+int convertRtf(Input& input, TextEncoding source, TextEncoding target, const FontMap& fonts, int out) {
+    RtfLexer lexer([&input](std::span<char> buffer) { return input.rtf->read(buffer); });
+    std::expected<void, RtfError> converted = RtfDocumentConverter::convert(
+        lexer, source, target, fonts, [out](std::string_view piece) { return writeAll(out, piece); });
     if (!converted)
-        return fail(fmt::format("{}: not an RTF document that can be read (its groups do not balance)",
-                                displayName(input.name)));
-    if (auto written = writeAll(out, *converted); !written)
-        return fail(fmt::format("cannot write the output: {}", std::strerror(written.error())));
+        return fail(rtfErrorText(converted.error(), input.name));
     return exitSuccess;
 }
 
@@ -289,6 +343,8 @@ int convertRtf(const Input& input, TextEncoding source, TextEncoding target, con
 std::expected<TextEncoding, int> sourceOf(const Input& input, const ConvertOptions& options) {
     if (options.from != "auto")
         return *encodingNamed(options.from);
+    if (input.rtfError)
+        return std::unexpected(fail(rtfErrorText(*input.rtfError, input.name)));
     const EncodingDetection& detection = *input.detection;
     if (detection.isDecisive)
         return detection.encoding;
@@ -337,8 +393,8 @@ int detectAll(const ConvertOptions& options) {
             return fail(fmt::format("cannot read {}: {}", displayName(file), std::strerror(input.error())));
         closeInput(*input);
         std::string kind = input->isRtf ? "RTF, " : "";
-        if (!input->detection) {
-            std::cout << fmt::format("{}: not an RTF document that can be read\n", displayName(file));
+        if (input->rtfError) {
+            std::cout << rtfErrorText(*input->rtfError, file) << '\n';
             status = exitFailure;
         } else if (input->detection->isDecisive) {
             std::cout << fmt::format("{}: {}{} (confidence {})\n", displayName(file), kind,
@@ -361,13 +417,9 @@ int runConvert(ConvertOptions options) {
     if (options.files.empty())
         options.files.push_back("-");
     // A missing file is found before anything is written.
-    for (const std::string& file : options.files) {
-        std::expected<int, int> fd = openInput(file);
-        if (!fd)
-            return fail(fmt::format("cannot read {}: {}", file, std::strerror(fd.error())));
-        if (*fd != STDIN_FILENO)
-            close(*fd);
-    }
+    for (const std::string& file : options.files)
+        if (std::expected<void, int> readable = checkInput(file); !readable)
+            return fail(fmt::format("cannot read {}: {}", file, std::strerror(readable.error())));
     if (options.detectsOnly)
         return detectAll(options);
     if (options.output.empty() || options.output == "-")

@@ -15,6 +15,24 @@ struct TransliterateOptions {
     std::vector<std::string> text;
 };
 
+// No one types a line longer than this; reading one whole would take memory without bound.
+constexpr std::size_t longestLine = std::size_t{1} << 20;
+
+enum class LineRead { line, end, tooLong };
+
+// Reads the next line of the input without its line end, as std::getline does, up to `longestLine`.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    int c;
+    while ((c = buffer->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() == longestLine)
+            return LineRead::tooLong;
+        line += static_cast<char>(c);
+    }
+    return c == std::char_traits<char>::eof() && line.empty() ? LineRead::end : LineRead::line;
+}
+
 int runTransliterate(const TransliterateOptions& options) {
     // One configuration and one clock for every line.
     auto configuration =
@@ -31,8 +49,15 @@ int runTransliterate(const TransliterateOptions& options) {
         convert(joined);
         return exitSuccess;
     }
-    for (std::string line; std::getline(std::cin, line);)
+    std::string line;
+    for (LineRead read; (read = readLine(std::cin, line)) != LineRead::end;) {
+        if (read == LineRead::tooLong) {
+            std::cerr << "brelin transliterate: standard input holds a line of more than "
+                      << (longestLine >> 20) << " MiB\n";
+            return exitFailure;
+        }
         convert(line);
+    }
     return exitSuccess;
 }
 

@@ -1,7 +1,7 @@
 #include "Brelin/Core/ClipboardConverter.h"
 
-#include "Brelin/Core/RtfReader.h"
-#include "Brelin/Core/RtfWriter.h"
+#include "BrelinConvert/RtfReader.h"
+#include "BrelinConvert/RtfWriter.h"
 #include "BrelinEngine/TextConverter.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brelin/Core/RichText.h"
 #include "Brelin/Platform/Pasteboard.h"
+#include "BrelinConvert/RichText.h"
 #include "BrelinEngine/TextEncoding.h"
 
 #include <array>

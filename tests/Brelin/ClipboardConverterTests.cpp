@@ -1,7 +1,7 @@
 #include "Brelin/Core/ClipboardConverter.h"
-#include "Brelin/Core/RtfReader.h"
-#include "Brelin/Core/RtfWriter.h"
 #include "Brelin/Simulated/SimulatedPasteboard.h"
+#include "BrelinConvert/RtfReader.h"
+#include "BrelinConvert/RtfWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -80,3 +80,35 @@ TEST(EncodingDetector, UnicodeIsDecidedByItsForm) {
     EXPECT_EQ(EncodingDetector::detect(cut, false).encoding, TextEncoding::unicode);
     EXPECT_NE(EncodingDetector::detect(cut, true).encoding, TextEncoding::unicode);
 }
+
+// VIQR saved as UTF-8 with typographic punctuation: the characters beyond ASCII are not Vietnamese
+// letters, so the letters decide, and VIQR reads them.
+TEST(EncodingDetector, FindsViqrAmongTypographicPunctuation) {
+    const std::string sentences[] = {
+        "Bà tôi thường nói: “Ăn quả nhớ kẻ trồng cây” — câu ấy tôi nhớ mãi.\n",
+        "Chiếc xe buýt chạy chậm qua cầu… hành khách ai cũng mệt mỏi.\n",
+        "“Con đã làm bài tập chưa?” mẹ hỏi. “Dạ, con làm xong rồi ạ.”\n",
+        "Cơn bão đi qua — cây đổ ngổn ngang, nhưng không ai bị thương.\n",
+        "Anh nói nhỏ: ‘Mọi chuyện rồi sẽ ổn thôi’ – và tôi tin anh.\n",
+    };
+    for (const std::string& sentence : sentences) {
+        std::string viqr = TextConverter::convert(sentence, TextEncoding::unicode, TextEncoding::viqr);
+        EncodingDetection d = EncodingDetector::detect(viqr);
+        EXPECT_EQ(d.encoding, TextEncoding::viqr) << viqr;
+        EXPECT_TRUE(d.isDecisive) << viqr;
+        EXPECT_EQ(TextConverter::convert(viqr, d.encoding, TextEncoding::unicode), sentence);
+    }
+}
+
+// Text whose characters beyond ASCII are punctuation or letters of other languages stays Unicode
+// unless VIQR clearly reads it better; one Vietnamese letter makes it Unicode at once.
+TEST(EncodingDetector, KeepsOtherTextWithTypographicPunctuationAsUnicode) {
+    for (const std::string& text :
+         {std::string("“Don’t worry,” she said — it’s fine… really. Is it? I see.\n"),
+          std::string("Ça va? Señor Müller’s bar, naïve – “Straße” ¿no?\n"),
+          "Vie^.t Nam là “Việt Nam” — " + english}) {
+        EncodingDetection d = EncodingDetector::detect(text);
+        EXPECT_EQ(d.encoding, TextEncoding::unicode) << text;
+        EXPECT_TRUE(d.isDecisive) << text;
+    }
+}

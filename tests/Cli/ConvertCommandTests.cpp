@@ -1,4 +1,4 @@
-#include "Brelin/Core/RtfReader.h"
+#include "BrelinConvert/RtfReader.h"
 #include "BrelinEngine/TextConverter.h"
 #include "BrelinEngine/Unicode.h"
 #include "tests/BrelinEngine/SampleText.h"
@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using brelin::testing::runBrelin;
+using brelin::testing::runShell;
 namespace fs = std::filesystem;
 
 namespace {
@@ -359,4 +361,131 @@ TEST_F(ConvertCommand, InterruptLeavesNoTemporaryFile) {
         EXPECT_EQ(exit.signal, signal);
         EXPECT_EQ(entries(), 0u) << "after signal " << signal;
     }
+}
+
+// Each input is opened once: a named pipe gives its data to the one reader that opens it, and a
+// second opening would wait for a writer that is gone.
+TEST_F(ConvertCommand, ReadsANamedPipeOnce) {
+    std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string rtf = file("old.rtf", vniDocument);
+    struct Case {
+        std::string writes, options;
+        std::string_view expected;
+    };
+    for (const Case& c :
+         {Case{"printf 'Vie^.t Nam\\n'", "--from viqr", "Việt Nam\n"},
+          Case{"printf 'Vie^.t Nam, to^i ddi ho.c.\\n'", "", "Việt Nam, tôi đi học.\n"},
+          Case{"printf 'Vie^.t Nam, to^i ddi ho.c.\\n'", "--detect", "pipe: viqr (confidence"},
+          Case{"cat '" + rtf + "'", "", "\\u7901?ng"}})
+        for (int round = 0; round < 8; ++round) {
+            auto result = runShell("(" + c.writes + " > '" + fifo + "' &); timeout 20 \"$BRELIN\" convert " +
+                                   c.options + " '" + fifo + "'");
+            EXPECT_EQ(result.status, 0) << c.options << ": " << result.out;
+            EXPECT_TRUE(contains(result.out, c.expected)) << c.options << ": " << result.out;
+        }
+}
+
+// An RTF document is converted as it is read, in memory bounded whatever its size: the first
+// converted text comes out while the rest of the document has not been written yet.
+TEST_F(ConvertCommand, ConvertsRtfAsItIsRead) {
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        for (int fd : {input[0], input[1], output[0], output[1]})
+            close(fd);
+        execl(BRELIN_BINARY, BRELIN_BINARY, "convert", "--from", "viqr", nullptr);
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    // Written as brelin takes it, while what it writes is read.
+    std::string document = "{\\rtf1 ";
+    while (document.size() < (std::size_t{3} << 20))
+        document += "Vie^.t Nam ";
+    document += "}";
+    fcntl(input[1], F_SETFL, O_NONBLOCK);
+    std::size_t written = 0;
+    std::optional<std::size_t> writtenAtFirstOutput;
+    std::string converted;
+    for (int inFd = input[1], outFd = output[0]; outFd >= 0;) {
+        pollfd fds[2] = {{outFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+        if (poll(fds, 2, 60'000) <= 0) {
+            kill(child, SIGKILL);
+            break;
+        }
+        if (fds[1].revents) {
+            ssize_t count = write(inFd, document.data() + written, document.size() - written);
+            written += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+            if (written == document.size() || (count < 0 && errno != EAGAIN)) {
+                close(inFd);
+                inFd = -1;
+            }
+        }
+        if (fds[0].revents) {
+            char buffer[65536];
+            ssize_t count = ::read(outFd, buffer, sizeof buffer);
+            if (count > 0 && !writtenAtFirstOutput)
+                writtenAtFirstOutput = written;
+            if (count > 0)
+                converted.append(buffer, static_cast<std::size_t>(count));
+            if (count <= 0) {
+                close(outFd);
+                outFd = -1;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_LT(writtenAtFirstOutput.value_or(document.size()), document.size());
+    EXPECT_TRUE(converted.starts_with("{\\rtf1 Vi\\u7879?t Nam")) << converted.substr(0, 100);
+    EXPECT_TRUE(converted.ends_with("Nam }"))
+        << converted.substr(converted.size() - std::min<std::size_t>(converted.size(), 100));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Inputs that never end, or hold no document, fail with a message instead of taking all memory.
+TEST_F(ConvertCommand, EndlessInputFailsWithAMessage) {
+    auto result = runBrelin({"convert", "--format", "rtf", "/dev/zero"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.err,
+                         "/dev/zero: not an RTF document that can be read (it does not begin with "
+                         "{\\rtf)"))
+        << result.err;
+    result = runShell(R"((printf '{\\rtf1 '; cat /dev/zero 2>/dev/null) | "$BRELIN" convert --from vni)");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.out, "a stretch of text of more than 64 MiB has no space")) << result.out;
+}
+
+// A document nested too deep says so, rather than that its groups do not balance.
+TEST_F(ConvertCommand, SaysThatADocumentNestsTooDeep) {
+    std::string deep =
+        file("deep.rtf", "{\\rtf1 " + std::string(100000, '{') + std::string(100000, '}') + "}");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", deep},
+          std::vector<std::string>{"convert", "--from", "vni", deep}}) {
+        auto result = runBrelin(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(contains(result.err,
+                             "deep.rtf: not an RTF document that can be read (its groups nest deeper "
+                             "than 1024)"))
+            << result.err;
+    }
+}
+
+// An RTF file that starts with a UTF-8 byte-order mark is RTF all the same; the mark is kept.
+TEST_F(ConvertCommand, TakesAnRtfFileAfterAByteOrderMarkForRtf) {
+    std::string old = file("bom.rtf", "\xEF\xBB\xBF" + vniDocument);
+    auto result = runBrelin({"convert", old});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("\xEF\xBB\xBF{\\rtf1")) << result.out;
+    std::optional<brelin::RichText> text = brelin::RtfReader::read(result.out);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(contains(text->string(), "Tiếng Việt\nĐường")) << text->string();
+    EXPECT_EQ(text->runs.front().attributes.fontName, "Times New Roman");
+    EXPECT_TRUE(contains(runBrelin({"convert", "--detect", old}).out, "bom.rtf: RTF, vniWindows"));
 }

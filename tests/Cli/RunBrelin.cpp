@@ -14,4 +14,12 @@ RunResult runBrelin(const std::vector<std::string>& args, std::string_view input
     return runProcess(arguments, variables, input);
 }
 
+RunResult runShell(const std::string& commandLine) {
+    ScratchFolder settings("brelin-cli");
+    Environment variables = Environment::current();
+    variables.set("XDG_CONFIG_HOME", settings.path().string());
+    variables.set("BRELIN", BRELIN_BINARY);
+    return runProcess({"/bin/sh", "-c", "(" + commandLine + ") 2>&1"}, variables);
+}
+
 } // namespace brelin::testing

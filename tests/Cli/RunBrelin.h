@@ -19,4 +19,8 @@ using RunResult = ProcessResult;
 RunResult runBrelin(const std::vector<std::string>& args, std::string_view input = {},
                     const std::vector<std::pair<std::string, std::string>>& environment = {});
 
+// Runs a shell command line in which $BRELIN names the built program, with an empty settings folder
+// as runBrelin gives it; the exit status, and in `out` all it wrote, standard error included.
+RunResult runShell(const std::string& commandLine);
+
 } // namespace brelin::testing

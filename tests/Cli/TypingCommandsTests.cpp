@@ -20,6 +20,13 @@ TEST(Transliterate, JoinsArgumentsOrReadsLines) {
     EXPECT_EQ(runBrelin({"transliterate", "--no-spelling", "text"}).out, "tẽt\n");
 }
 
+// A line of keys longer than anyone types is refused rather than read whole, however long it goes on.
+TEST(Transliterate, RefusesAnEndlessLine) {
+    auto result = brelin::testing::runShell(R"("$BRELIN" transliterate < /dev/zero)");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "brelin transliterate: standard input holds a line of more than 1 MiB\n");
+}
+
 TEST(Transliterate, ShortcutsVariablesAndWordLists) {
     auto result = runBrelin({"transliterate", "--shortcut", "vn=Việt Nam", "--shortcut", "nn=ngày {date}",
                              "--now", "2025-03-05T09:07", "vn nn VN."});

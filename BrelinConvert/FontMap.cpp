@@ -1,4 +1,4 @@
-#include "Brelin/Core/FontMap.h"
+#include "BrelinConvert/FontMap.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Brelin/Core/RtfWriter.h"
+#include "BrelinConvert/RtfWriter.h"
 
 #include "BrelinEngine/Unicode.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Core/RichText.h"
+#include "BrelinConvert/RichText.h"
 
 #include <string>
 

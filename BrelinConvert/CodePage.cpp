@@ -1,4 +1,4 @@
-#include "Brelin/Core/CodePage.h"
+#include "BrelinConvert/CodePage.h"
 
 #include <array>
 #include <utility>

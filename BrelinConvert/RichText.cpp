@@ -1,4 +1,4 @@
-#include "Brelin/Core/RichText.h"
+#include "BrelinConvert/RichText.h"
 
 namespace brelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brelin/Core/RichText.h"
+#include "BrelinConvert/RichText.h"
 
 #include <optional>
 #include <string_view>
@@ -12,10 +12,11 @@ namespace brelin::RtfReader {
 // document information, style sheets and every ignorable destination are left out. Text in \'hh
 // escapes and 8-bit bytes is decoded through the document's code page (\ansicpg; Windows-1252 by
 // default), or through the code page of the font's character set where that is ANSI (Windows-1252)
-// or Vietnamese (Windows-1258).
+// or Vietnamese (Windows-1258), or of its own \cpgN.
 //
-// No value when the data is not an RTF document it can read: it does not begin with "{\rtf", its
-// groups do not balance, or they nest deeper than any real document does.
+// No value when the data is not an RTF document that `RtfLexer` can read: it does not begin with
+// "{\rtf" (after a byte-order mark, if any), its groups do not balance, or they nest deeper than
+// any real document does.
 std::optional<RichText> read(std::string_view data);
 
 } // namespace brelin::RtfReader

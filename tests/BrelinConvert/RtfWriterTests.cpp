@@ -1,5 +1,5 @@
-#include "Brelin/Core/RtfReader.h"
-#include "Brelin/Core/RtfWriter.h"
+#include "BrelinConvert/RtfReader.h"
+#include "BrelinConvert/RtfWriter.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,20 @@ void focusLater(MainQueue& mainQueue, const std::shared_ptr<std::optional<Uuid>>
     });
 }
 
+// Why a list was not saved, in the window's words; the list stored before stays.
+std::string refusalText(const DefaultsWriteError& error) {
+    switch (error.kind) {
+    case DefaultsWriteError::Kind::valueTooLarge:
+    case DefaultsWriteError::Kind::tooManyValues:
+    case DefaultsWriteError::Kind::fileTooLarge:
+        return "Danh sách gõ tắt sẽ quá lớn để lưu. Danh sách cũ được giữ nguyên.";
+    case DefaultsWriteError::Kind::notRegularFile:
+    case DefaultsWriteError::Kind::system:
+        break;
+    }
+    return "Không ghi được tệp cài đặt (" + error.description() + "). Danh sách cũ được giữ nguyên.";
+}
+
 } // namespace
 
 WordListEditor::WordListEditor(SettingsModel& settings, MainQueue& mainQueue, List list)
@@ -149,7 +163,10 @@ void ShortcutsSection::importShortcuts() {
         dialogs_.runAlert(Alert{"Không đọc được tệp", "Tệp cần là văn bản UTF-8 hoặc UTF-16.", {}});
         return;
     }
-    if (settings_.importShortcuts(*text) == 0)
+    std::expected<int, DefaultsWriteError> imported = settings_.importShortcuts(*text);
+    if (!imported)
+        dialogs_.runAlert(Alert{"Không lưu được gõ tắt", refusalText(imported.error()), {}});
+    else if (*imported == 0)
         dialogs_.runAlert(Alert{"Không tìm thấy gõ tắt nào",
                                 "Mỗi dòng cần có dạng: từ tắt, phím Tab rồi nội dung (hoặc từ tắt:nội dung).",
                                 {}});

@@ -95,11 +95,15 @@ void SettingsModel::announce() {
         (*handler)();
 }
 
-template <typename T, typename Write> void SettingsModel::assign(T& field, T value, Write write) {
+template <typename T> void SettingsModel::remember(T& field, T value) {
     bool changed = field != value;
     field = std::move(value);
     if (changed)
         announce();
+}
+
+template <typename T, typename Write> void SettingsModel::assign(T& field, T value, Write write) {
+    remember(field, std::move(value));
     (preferences_.*write)(field);
 }
 
@@ -252,13 +256,17 @@ int SettingsModel::filledShortcutCount() const {
         std::ranges::count_if(shortcuts_, [](const Shortcut& shortcut) { return !shortcut.isBlank(); }));
 }
 
-int SettingsModel::importShortcuts(std::string_view text) {
+std::expected<int, DefaultsWriteError> SettingsModel::importShortcuts(std::string_view text) {
     std::vector<Shortcut> imported = ShortcutFile::parse(text);
     if (imported.empty())
         return 0;
     std::vector<Shortcut> existing = shortcuts_;
     removeBlanks(existing);
-    setShortcuts(ShortcutFile::merge(imported, std::move(existing)));
+    std::vector<Shortcut> merged = ShortcutFile::merge(imported, std::move(existing));
+    // A list the store refuses is not shown either: the window keeps what is stored.
+    if (auto written = preferences_.setShortcuts(merged); !written)
+        return std::unexpected(written.error());
+    remember(shortcuts_, std::move(merged));
     return static_cast<int>(imported.size());
 }
 

@@ -4,6 +4,7 @@
 #include "BrelinShared/MainQueue.h"
 #include "BrelinShared/Preferences.h"
 
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,8 +76,9 @@ public:
     void removeBlankShortcuts();
     int filledShortcutCount() const;
     // Merges the shortcuts of a shortcut file's text into the list (dropping blank rows); the number
-    // read from the text, 0 leaving everything as it was.
-    int importShortcuts(std::string_view text);
+    // read from the text, 0 leaving everything as it was; or why the store refused the merged list,
+    // which leaves everything as it was too.
+    std::expected<int, DefaultsWriteError> importShortcuts(std::string_view text);
     // `automatic` removes the application's entry.
     void setEncodingChoice(EncodingChoice choice, const std::string& bundleIdentifier);
     void setEditingChoice(EditingChoice choice, const std::string& bundleIdentifier);
@@ -88,6 +90,7 @@ private:
 
     void load();
     // Stores the value, announces a change, then writes it through (also when it was equal).
+    template <typename T> void remember(T& field, T value);
     template <typename T, typename Write> void assign(T& field, T value, Write write);
     void announce();
 

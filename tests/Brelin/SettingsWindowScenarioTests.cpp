@@ -7,6 +7,7 @@
 #include "Brelin/Core/Onboarding.h"
 #include "Brelin/Core/PermissionStatusRow.h"
 #include "Brelin/Core/TypingSection.h"
+#include "BrelinShared/DefaultsFile.h"
 #include "DesktopScenario.h"
 
 #include <fstream>
@@ -163,6 +164,24 @@ TEST_F(SettingsWindow, importingReportsUnreadableAndEmptyFilesAndMergesGoodOnes)
     EXPECT_EQ(section.countText(), "1 mục");
     EXPECT_EQ(desktop.dialogs().openPanels().back().allowedContentTypes,
               (std::vector<std::string>{contentTypes::plainText, contentTypes::tabSeparatedText}));
+}
+
+TEST_F(SettingsWindow, anImportTooLargeToStoreIsRefusedAndTheStoredListStays) {
+    launch();
+    ShortcutsSection section = shortcutsSection();
+    desktop.dialogs().answerOpenPanel(file("small.txt", "vn\tViệt Nam\n"));
+    section.importShortcuts();
+    std::string huge;
+    for (int i = 0; huge.size() <= DefaultsFile::maximumDataSize; ++i)
+        huge += "k" + std::to_string(i) + "\t" + std::string(200, 'x') + "\n";
+    desktop.dialogs().answerOpenPanel(file("huge.txt", huge));
+    section.importShortcuts();
+
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"Không lưu được gõ tắt | Danh sách gõ tắt sẽ quá lớn để "
+                                                         "lưu. Danh sách cũ được giữ nguyên."}));
+    EXPECT_EQ(section.countText(), "1 mục");
+    ASSERT_EQ(preferences.shortcuts().size(), 1u);
+    EXPECT_EQ(preferences.shortcuts()[0].expansion, "Việt Nam");
 }
 
 TEST_F(SettingsWindow, searchingIgnoresCaseDiacriticsAndSurroundingBlanks) {

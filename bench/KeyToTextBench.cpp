@@ -3,6 +3,8 @@
 // inside a private desktop, once with Brelin as the IBus engine and once with an engine that passes
 // every key; the client is one of the desktop tests' clients, whose field reports each change to
 // the file named by BRELIN_REPORT_FILE.
+// With BRELIN_ENGINE_PID set, it also reports the processor time that process (the engine's) spent
+// per key, all its threads together.
 //
 // The keys are syllables typed without tone or mark keys, so the text is the keys in either engine
 // and in either mode.
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +96,20 @@ private:
     int watch_ = -1;
 };
 
+// Nanoseconds the process has run on a processor so far, its threads together; 0 without one.
+std::uint64_t processorTime(const char* pid) {
+    if (pid == nullptr)
+        return 0;
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(std::filesystem::path("/proc") / pid / "task", error)) {
+        std::uint64_t ran = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ran)
+            total += ran;
+    }
+    return total;
+}
+
 KeySym symbolOf(char key) {
     return key == ' ' ? XK_space : static_cast<KeySym>(key);
 }
@@ -103,6 +120,8 @@ void KeyToText(benchmark::State& state) {
     std::vector<double> micros;
     std::string expected;
     std::size_t next = 0;
+    const char* engine = std::getenv("BRELIN_ENGINE_PID");
+    std::uint64_t engineStart = processorTime(engine);
     for (auto _ : state) {
         if (next == keys.size()) {
             field.clear();
@@ -123,6 +142,9 @@ void KeyToText(benchmark::State& state) {
     }
     if (micros.empty())
         return;
+    // Clearing the field between rounds is counted too: two keys for each round of the keys.
+    if (engine != nullptr)
+        state.counters["engine_cpu_us_per_key"] = double(processorTime(engine) - engineStart) / 1e3 / double(micros.size());
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];

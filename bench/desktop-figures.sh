@@ -72,14 +72,19 @@ sleep 0.5
 # Each key on its own through XTest, timed until the field reports the new text; Vietnamese mode,
 # syllables without tone keys, so both engines make the same text.
 export BRELIN_REPORT_FILE="$world/text"
+# The counters come in the order of their names: engine_cpu_us_per_key, median_us, p99_us.
 latency() {
-    "$build/bench/KeyToTextBench" --benchmark_format=csv 2>/dev/null |
-        awk -F, '/^"KeyToText/ { print $(NF - 1), $NF }' | tr -d '"'
+    BRELIN_ENGINE_PID=$1 "$build/bench/KeyToTextBench" --benchmark_format=csv 2>/dev/null |
+        awk -F, '/^"KeyToText/ { print $(NF - 2), $(NF - 1), $NF }' | tr -d '"'
 }
 ibus engine brelin
-read -r with_median with_p99 < <(latency)
+read -r with_cpu with_median with_p99 < <(latency "$app")
 ibus engine xkb:us::eng
-read -r without_median without_p99 < <(latency)
+sleep 0.5
+# IBus's own keyboard engines run in ibus-engine-simple, a child of the daemon.
+simple=$(pgrep -n -f "ibus-engine-simple" -P "$(pgrep -n -f "ibus-daemon.*$world/ibus")")
+read -r without_cpu without_median without_p99 < <(latency "$simple")
 echo "key-to-text latency, median: brelin ${with_median} us, pass-through engine ${without_median} us"
 echo "key-to-text latency, 99th percentile: brelin ${with_p99} us, pass-through engine ${without_p99} us"
 awk -v a="$with_median" -v b="$without_median" 'BEGIN { printf "added by brelin at the median: %.1f %%\n", (a - b) * 100 / b }'
+echo "processor time per key in the engine's process: brelin ${with_cpu} us, pass-through engine ${without_cpu} us"

@@ -19,7 +19,7 @@ public:
     void removeImage(const std::string& name) { images_.erase(name); }
 
 private:
-    ApplicationFacts facts_{"Brelin"};
+    ApplicationFacts facts_{.name = "Brelin"};
     std::set<std::string, std::less<>> images_{"AppIcon", "ModeVietnamese", "ModeEnglish"};
 };
 

@@ -63,7 +63,8 @@ struct KeyTimes {
         auto end = std::chrono::steady_clock::now();
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
         wall.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        cpu.push_back(double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e6 + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e3);
+        cpu.push_back(double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e6 +
+                      double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e3);
     }
 
     void report(benchmark::State& state) {

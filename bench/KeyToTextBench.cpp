@@ -102,7 +102,8 @@ std::uint64_t processorTime(const char* pid) {
         return 0;
     std::uint64_t total = 0;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(std::filesystem::path("/proc") / pid / "task", error)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator(std::filesystem::path("/proc") / pid / "task", error)) {
         std::uint64_t ran = 0;
         if (std::ifstream(task.path() / "schedstat") >> ran)
             total += ran;
@@ -144,7 +145,8 @@ void KeyToText(benchmark::State& state) {
         return;
     // Clearing the field between rounds is counted too: two keys for each round of the keys.
     if (engine != nullptr)
-        state.counters["engine_cpu_us_per_key"] = double(processorTime(engine) - engineStart) / 1e3 / double(micros.size());
+        state.counters["engine_cpu_us_per_key"] =
+            double(processorTime(engine) - engineStart) / 1e3 / double(micros.size());
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];

@@ -177,8 +177,9 @@ TEST_F(SettingsWindow, anImportTooLargeToStoreIsRefusedAndTheStoredListStays) {
     desktop.dialogs().answerOpenPanel(file("huge.txt", huge));
     section.importShortcuts();
 
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"Không lưu được gõ tắt | Danh sách gõ tắt sẽ quá lớn để "
-                                                         "lưu. Danh sách cũ được giữ nguyên."}));
+    EXPECT_EQ(alertMessages(),
+              (std::vector<std::string>{"Không lưu được gõ tắt | Danh sách gõ tắt sẽ quá lớn để "
+                                        "lưu. Danh sách cũ được giữ nguyên."}));
     EXPECT_EQ(section.countText(), "1 mục");
     ASSERT_EQ(preferences.shortcuts().size(), 1u);
     EXPECT_EQ(preferences.shortcuts()[0].expansion, "Việt Nam");

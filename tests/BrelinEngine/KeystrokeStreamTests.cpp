@@ -13,7 +13,8 @@ TEST(KeystrokeStreams, TheApplicationTextAlwaysEndsWithWhatIsShown) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 400; ++round) {
         std::vector<uint8_t> stream(40 + random() % 80);
-        for (uint8_t& byte : stream) byte = static_cast<uint8_t>(random());
+        for (uint8_t& byte : stream)
+            byte = static_cast<uint8_t>(random());
         Configuration config = brelin::testing::configuration([&](Configuration& c) {
             c.method = round % 2 ? InputMethod::vni : InputMethod::telex;
             c.checksSpelling = round % 3 != 0;
@@ -25,6 +26,7 @@ TEST(KeystrokeStreams, TheApplicationTextAlwaysEndsWithWhatIsShown) {
         });
         auto encoding = round % 4 < 2 ? OutputEncoding::unicode : OutputEncoding::vniWindows;
         auto deletion = round % 8 < 4 ? DeletionStyle::backspace : DeletionStyle::selectThenBackspace;
-        EXPECT_EQ(brelin::testing::checkTypingStream(stream, encoding, deletion, config), "") << "round " << round;
+        EXPECT_EQ(brelin::testing::checkTypingStream(stream, encoding, deletion, config), "")
+            << "round " << round;
     }
 }

@@ -19,7 +19,8 @@ inline std::string checkTypingStream(std::span<const uint8_t> stream, OutputEnco
     KeystrokeProcessor processor(std::move(configuration));
     std::string text;
     auto removeLast = [&](int count) {
-        for (int i = 0; i < count && !text.empty(); ++i) text.erase(text.size() - unicode::lastGrapheme(text).size());
+        for (int i = 0; i < count && !text.empty(); ++i)
+            text.erase(text.size() - unicode::lastGrapheme(text).size());
     };
     for (uint8_t byte : stream) {
         processor.useEncoding(encoding);
@@ -28,11 +29,20 @@ inline std::string checkTypingStream(std::span<const uint8_t> stream, OutputEnco
         std::size_t shownBefore = unicode::graphemeCount(processor.shown());
         bool deletes = false, typed = false;
         switch (byte % 64) {
-        case 60: action = processor.deleteBackward(deletion), deletes = true; break;
-        case 61: action = processor.restoreTypedKeys(); break;
-        case 62: processor.reset(), text += "|"; continue;
-        case 63: key = "\x1B", action = processor.type(key); break;
-        default: key = std::string(1, keys[byte % keys.size()]), action = processor.type(key), typed = true;
+        case 60:
+            action = processor.deleteBackward(deletion), deletes = true;
+            break;
+        case 61:
+            action = processor.restoreTypedKeys();
+            break;
+        case 62:
+            processor.reset(), text += "|";
+            continue;
+        case 63:
+            key = "\x1B", action = processor.type(key);
+            break;
+        default:
+            key = std::string(1, keys[byte % keys.size()]), action = processor.type(key), typed = true;
         }
         const auto* replace = action.asReplace();
         if (replace && static_cast<std::size_t>(replace->deleteCount) > shownBefore &&

@@ -48,7 +48,9 @@ public:
     // Programs started from now on share `other`'s runtime folder, as on a second display of the
     // same user.
     void useRuntimeFolderOf(const DesktopWorld& other);
-    ProcessResult run(const std::vector<std::string>& arguments) const { return desktop.run(arguments, overrides_); }
+    ProcessResult run(const std::vector<std::string>& arguments) const {
+        return desktop.run(arguments, overrides_);
+    }
     ProcessResult runBrelin(std::vector<std::string> arguments) const;
     // What another program in this world finds on the clipboard.
     std::string clipboardText() const;

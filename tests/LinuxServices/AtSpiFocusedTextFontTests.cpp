@@ -32,7 +32,8 @@ class AtSpiFocusedTextFontTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         try {
-            session_ = new EnteredDesktop({.framework = DesktopOptions::InputFramework::none, .accessibility = true});
+            session_ = new EnteredDesktop(
+                {.framework = DesktopOptions::InputFramework::none, .accessibility = true});
         } catch (const std::exception& error) {
             failure_ = error.what();
             return;

@@ -31,6 +31,9 @@ public:
     void clear(Field field);
     std::string text(Field field);
 
+    // Chromium's X11 window, named after the page.
+    const std::string& windowId() const { return window_; }
+
     // One field as a TextClient.
     std::unique_ptr<TextClient> client(Field field);
 

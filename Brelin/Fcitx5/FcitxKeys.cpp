@@ -1,0 +1,60 @@
+#include "Brelin/Fcitx5/FcitxKeys.h"
+
+#include "BrelinEngine/Unicode.h"
+
+namespace brelin::FcitxKeys {
+
+namespace {
+
+// X11 key codes (the kernel's plus 8, as fcitx5 passes them on) of the keys the engine sends itself:
+// clients over XIM drop a key that comes without one.
+int keycodeOf(std::uint32_t keysym) {
+    switch (keysym) {
+    case keysyms::backSpace:
+        return 22;
+    case keysyms::left:
+        return 113;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+KeyPress translate(const fcitx::Key& key, bool isRelease) {
+    fcitx::KeyStates states = key.states();
+    KeyPress press;
+    press.keysym = key.sym();
+    press.keycode = static_cast<std::uint32_t>(key.code());
+    press.isRelease = isRelease;
+    press.capsLock = states.test(fcitx::KeyState::CapsLock);
+    if (states.test(fcitx::KeyState::Shift))
+        press.modifiers = press.modifiers | ChordModifiers::shift;
+    if (states.test(fcitx::KeyState::Ctrl))
+        press.modifiers = press.modifiers | ChordModifiers::control;
+    if (states.test(fcitx::KeyState::Alt))
+        press.modifiers = press.modifiers | ChordModifiers::option;
+    if (states.test(fcitx::KeyState::Super) || states.test(fcitx::KeyState::Super2))
+        press.modifiers = press.modifiers | ChordModifiers::command;
+    if (std::uint32_t scalar = fcitx::Key::keySymToUnicode(key.sym()); scalar != 0)
+        press.text = unicode::fromScalar(static_cast<char32_t>(scalar));
+    return press;
+}
+
+fcitx::Key keyOf(const KeyPress& key) {
+    fcitx::KeyStates states;
+    if (key.modifiers.contains(ChordModifiers::shift))
+        states |= fcitx::KeyState::Shift;
+    if (key.modifiers.contains(ChordModifiers::control))
+        states |= fcitx::KeyState::Ctrl;
+    if (key.modifiers.contains(ChordModifiers::option))
+        states |= fcitx::KeyState::Alt;
+    if (key.modifiers.contains(ChordModifiers::command))
+        states |= fcitx::KeyState::Super;
+    if (key.capsLock)
+        states |= fcitx::KeyState::CapsLock;
+    int code = key.keycode != 0 ? static_cast<int>(key.keycode) : keycodeOf(key.keysym);
+    return fcitx::Key(static_cast<fcitx::KeySym>(key.keysym), states, code);
+}
+
+} // namespace brelin::FcitxKeys

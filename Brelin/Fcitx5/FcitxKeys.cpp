@@ -19,6 +19,18 @@ int keycodeOf(std::uint32_t keysym) {
     }
 }
 
+// fcitx5's XIM bridge looks a key's symbol up in a keyboard state of its own, which can lag behind the
+// event it hands over: "v" arrives with Shift held, "O" without. For a Latin letter the event's own
+// Shift and Caps Lock decide the case.
+std::uint32_t letterInEventCase(std::uint32_t keysym, bool shift, bool capsLock) {
+    bool lower = keysym >= 'a' && keysym <= 'z';
+    bool upper = keysym >= 'A' && keysym <= 'Z';
+    if (!lower && !upper)
+        return keysym;
+    std::uint32_t base = lower ? keysym - 'a' : keysym - 'A';
+    return (shift != capsLock ? 'A' : 'a') + base;
+}
+
 } // namespace
 
 KeyPress translate(const fcitx::Key& key, bool isRelease) {
@@ -36,7 +48,9 @@ KeyPress translate(const fcitx::Key& key, bool isRelease) {
         press.modifiers = press.modifiers | ChordModifiers::option;
     if (states.test(fcitx::KeyState::Super) || states.test(fcitx::KeyState::Super2))
         press.modifiers = press.modifiers | ChordModifiers::command;
-    if (std::uint32_t scalar = fcitx::Key::keySymToUnicode(key.sym()); scalar != 0)
+    press.keysym = letterInEventCase(press.keysym, states.test(fcitx::KeyState::Shift), press.capsLock);
+    if (std::uint32_t scalar = fcitx::Key::keySymToUnicode(static_cast<fcitx::KeySym>(press.keysym));
+        scalar != 0)
         press.text = unicode::fromScalar(static_cast<char32_t>(scalar));
     return press;
 }

@@ -95,8 +95,11 @@ struct ClientWorld {
             brelin({"settings", "set", "detectsEncodingFromFont", "true"});
         if (!isGnome(kind) && !isFcitx5(kind))
             desktop->start({BRELIN_BINARY, "app"});
-        // fcitx5 selects an input method for the field that has the focus.
-        if (isFcitx5(kind))
+        // fcitx5 selects an input method for the field that has the focus, and in a password field
+        // keeps its keyboard: Brelin is selected in a plain entry shown first.
+        if (kind == Kind::fcitx5Password)
+            firstEntry = std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        else if (isFcitx5(kind))
             client = makeClient();
         if (!desktop->selectInputMethod("brelin", 20s))
             throw std::runtime_error("Brelin never became the input method: " +
@@ -162,6 +165,7 @@ struct ClientWorld {
     std::unique_ptr<ScratchInstall> install;
     std::unique_ptr<PrivateDesktop> desktop;
     std::unique_ptr<Chromium> chromium;
+    std::unique_ptr<TextClient> firstEntry;
     std::unique_ptr<TextClient> client;
 };
 

@@ -1,6 +1,6 @@
 // Time spent inside the fcitx5 addon's keyEvent for each key of a Telex paragraph: key translation,
-// the typing rules with the engine, and the edits handed to fcitx5's input context. An fcitx5
-// instance that is made but never run owns the input context, which stands for a client that
+// the typing rules with the engine, and the edits handed to fcitx5's input context. The addon lives
+// in an fcitx5 instance that is made but never run; the input context stands for a client that
 // reports its text and applies every edit to it at once. Reports the median and the 99th percentile
 // per key.
 #include "Brelin/Fcitx5/FcitxAddon.h"
@@ -30,7 +30,8 @@ class ReportingClient final : public fcitx::InputContext {
 public:
     explicit ReportingClient(fcitx::InputContextManager& manager) : InputContext(manager, "bench") {
         created();
-        setCapabilityFlags(fcitx::CapabilityFlag::SurroundingText | fcitx::CapabilityFlag::Preedit);
+        setCapabilityFlags(
+            fcitx::CapabilityFlags{fcitx::CapabilityFlag::SurroundingText, fcitx::CapabilityFlag::Preedit});
         report();
     }
     ~ReportingClient() override { destroy(); }
@@ -88,7 +89,9 @@ void KeyEvent(benchmark::State& state) {
     char* arguments[] = {name, nullptr};
     fcitx::Instance instance(1, arguments);
     FcitxAddon addon(instance, settings, "brelin");
-    ReportingClient client(instance.inputContextManager());
+    // A manager of its own: fcitx5's handlers of the instance, which is never started, stay out.
+    fcitx::InputContextManager contexts;
+    ReportingClient client(contexts);
     fcitx::InputMethodEntry entry(FcitxAddon::inputMethodName, "Vietnamese (Brelin)", "vi", "brelin");
 
     std::vector<fcitx::Key> keys = keysOf(paragraph);

@@ -21,6 +21,13 @@ ClientToolkit toolkitOf(std::string_view frontend) {
     return frontend == "xim" ? ClientToolkit::xim : ClientToolkit::unknown;
 }
 
+// fcitx5's GTK and Qt modules (its D-Bus frontend) put a key the input method lets pass back in the
+// toolkit's event queue, while deletions and text apply as they arrive: under load a passed "e" was
+// seen to land after the edit made for the next key.
+bool appliesPassedKeysLate(std::string_view frontend) {
+    return frontend == "dbus";
+}
+
 } // namespace
 
 // One fcitx5 input context as the input context of its client.
@@ -32,6 +39,7 @@ public:
         fcitx::CapabilityFlags flags = context_.capabilityFlags();
         ClientFacts facts;
         facts.toolkit = toolkitOf(context_.frontend());
+        facts.appliesPassedKeysLate = appliesPassedKeysLate(context_.frontend());
         facts.program = context_.program();
         facts.offersSurroundingText = flags.test(fcitx::CapabilityFlag::SurroundingText);
         facts.showsPreedit = flags.test(fcitx::CapabilityFlag::Preedit);

@@ -12,8 +12,8 @@ EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingS
 }
 
 bool reordersPassedKeys(const ClientFacts& facts) {
-    return facts.toolkit == ClientToolkit::gtk4 || facts.toolkit == ClientToolkit::xim ||
-           isLibreOffice(facts);
+    return facts.appliesPassedKeysLate || facts.toolkit == ClientToolkit::gtk4 ||
+           facts.toolkit == ClientToolkit::xim || isLibreOffice(facts);
 }
 
 bool reordersPassedKeysInEnglish(const ClientFacts& facts) {

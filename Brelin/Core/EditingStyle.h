@@ -27,7 +27,7 @@ EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingS
 
 // Clients that apply a key they were told to handle themselves out of order with the engine's edits:
 // GTK 4 and LibreOffice later than text committed for the next key, the XIM bridge before text
-// committed for the same key. A key that follows edits there is committed with them, or sent after
+// committed for the same key, and clients that say they apply passed keys late. A key that follows edits there is committed with them, or sent after
 // them, and in the first two every key that types text is committed by the engine.
 bool reordersPassedKeys(const ClientFacts& facts);
 // GTK 4 even reorders keys it handles itself among each other when nothing is edited.

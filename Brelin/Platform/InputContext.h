@@ -35,6 +35,9 @@ struct ClientFacts {
     bool showsPreedit = false;
     // The field takes a password or a PIN.
     bool isSecure = false;
+    // The client applies a key it was told to handle itself only after edits made for later keys:
+    // its input module puts the key back in the toolkit's event queue while edits apply at once.
+    bool appliesPassedKeysLate = false;
     bool operator==(const ClientFacts&) const = default;
 };
 

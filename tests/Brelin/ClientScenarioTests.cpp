@@ -140,15 +140,19 @@ TEST_F(Clients, aClientThatReportsBytesGetsItsWordReopenedAndDeletionsInScalars)
     EXPECT_EQ(shown(), "đây viết");
 }
 
-// GTK 4 and LibreOffice apply a key they were told to handle after the edits that follow it, so every
-// key that types text is committed by the engine there (GTK 4 even reorders such keys among each
-// other, so there in English too); GTK 3 gets them back as keys.
+// GTK 4, LibreOffice and clients that say so (fcitx5's toolkit modules) apply a key they were told to
+// handle after the edits that follow it, so every key that types text is committed by the engine
+// there (GTK 4 even reorders such keys among each other, so there in English too); GTK 3 gets them
+// back as keys.
 TEST_F(Clients, keysThatNeedNoCorrectionPassAsKeysExceptWherePassingReordersThem) {
     SimulatedClient writer = SimulatedClient::gtk3();
     writer.facts.program = "soffice";
     auto& gtk3 = desktop.launch("org.example.Gtk3", "Gtk3", FontFace::named("Sans"), SimulatedClient::gtk3());
     auto& gtk4 = desktop.launch("org.example.Gtk4", "Gtk4", FontFace::named("Sans"), SimulatedClient::gtk4());
     auto& office = desktop.launch("org.libreoffice", "Writer", FontFace::named("Sans"), writer);
+    SimulatedClient late = SimulatedClient::gtk3();
+    late.facts.appliesPassedKeysLate = true;
+    auto& lateKeys = desktop.launch("org.example.Late", "Late", FontFace::named("Sans"), late);
     launch();
     struct Case {
         SimulatedApplication& application;
@@ -157,7 +161,8 @@ TEST_F(Clients, keysThatNeedNoCorrectionPassAsKeysExceptWherePassingReordersThem
     };
     for (const Case& c :
          {Case{gtk3, true, {}}, Case{gtk3, false, {}}, Case{gtk4, true, {"+a", "+b"}},
-          Case{gtk4, false, {"+a", "+b"}}, Case{office, true, {"+a", "+b"}}, Case{office, false, {}}}) {
+          Case{gtk4, false, {"+a", "+b"}}, Case{office, true, {"+a", "+b"}}, Case{office, false, {}},
+          Case{lateKeys, true, {"+a", "+b"}}, Case{lateKeys, false, {}}}) {
         preferences.setTypesVietnamese(c.typesVietnamese);
         desktop.activate(c.application);
         c.application.field.setText("");

@@ -2,8 +2,10 @@
 // for its cases: Chromium (a textarea, a contenteditable, the address bar with an inline
 // suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
 // detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
-// entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text. Each
-// case asserts the text the user sees.
+// entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text; and
+// under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3 and a Qt 6 entry
+// through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
+// the user sees.
 #include "BrelinEngine/TextConverter.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -42,23 +45,46 @@ enum class Kind {
     gnomeTextEditor,
     gnomeXwaylandEntry,
     gnomePassword,
+    fcitx5Gtk3Entry,
+    fcitx5QtEntry,
+    fcitx5Xterm,
+    fcitx5Password,
 };
 
 bool isGnome(Kind kind) {
-    return kind >= Kind::gnomeWaylandEntry;
+    return kind >= Kind::gnomeWaylandEntry && kind <= Kind::gnomePassword;
+}
+
+bool isFcitx5(Kind kind) {
+    return kind >= Kind::fcitx5Gtk3Entry;
+}
+
+// fcitx5 loads the addon into itself, and with an addon built with the sanitizers their runtime comes
+// in after fcitx5's own libraries. (Preloaded instead, it hangs fcitx5 as it starts, in gettext.)
+// What fcitx5 itself leaves allocated at its end is no finding of Brelin's.
+std::map<std::string, std::string> fcitx5Environment() {
+    if (!BRELIN_ADDON_SANITIZED)
+        return {};
+    return {{"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}};
 }
 
 // One desktop with Brelin as the current input method and one client, for a suite of cases.
 struct ClientWorld {
     explicit ClientWorld(Kind kind) : kind(kind) {
         DesktopOptions options{.inputMethods = {"brelin"}};
-        if (isGnome(kind)) {
-            // GNOME starts ibus-daemon itself, which finds Brelin where it was installed.
+        if (isGnome(kind) || isFcitx5(kind)) {
+            // GNOME starts ibus-daemon itself, and fcitx5 loads the addon: both find Brelin where
+            // it was installed.
             install = std::make_unique<ScratchInstall>(BRELIN_CMAKE, BRELIN_BUILD_DIR);
             if (!install->succeeded())
                 throw std::runtime_error("cmake --install failed: " + install->output());
-            options.display = Display::gnomeWayland;
             options.installPrefix = install->prefix();
+        }
+        if (isGnome(kind))
+            options.display = Display::gnomeWayland;
+        if (isFcitx5(kind)) {
+            options.framework = InputFramework::fcitx5;
+            options.frameworkEnvironment = fcitx5Environment();
         }
         options.windowManager = kind <= Kind::chromiumAddressBar;
         options.xim = kind == Kind::xterm;
@@ -67,11 +93,19 @@ struct ClientWorld {
         std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
         if (kind == Kind::writerVni)
             brelin({"settings", "set", "detectsEncodingFromFont", "true"});
-        if (!isGnome(kind))
+        if (!isGnome(kind) && !isFcitx5(kind))
             desktop->start({BRELIN_BINARY, "app"});
+        // fcitx5 selects an input method for the field that has the focus, and in a password field
+        // keeps its keyboard: Brelin is selected in a plain entry shown first.
+        if (kind == Kind::fcitx5Password)
+            firstEntry = std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        else if (isFcitx5(kind))
+            client = makeClient();
         if (!desktop->selectInputMethod("brelin", 20s))
-            throw std::runtime_error("Brelin never became the input method: " + desktop->log("brelin"));
-        client = makeClient();
+            throw std::runtime_error("Brelin never became the input method: " +
+                                     desktop->log(isFcitx5(kind) ? "fcitx5" : "brelin"));
+        if (!client)
+            client = makeClient();
     }
 
     std::unique_ptr<TextClient> makeClient() {
@@ -86,6 +120,7 @@ struct ClientWorld {
                                     : kind == Kind::chromiumContentEditable ? Chromium::Field::contentEditable
                                                                             : Chromium::Field::addressBar);
         case Kind::xterm:
+        case Kind::fcitx5Xterm:
             return std::make_unique<Xterm>(*desktop);
         case Kind::writer:
         case Kind::writerVni: {
@@ -99,11 +134,15 @@ struct ClientWorld {
             return std::make_unique<TextEditor>(*desktop);
         case Kind::zenity:
         case Kind::gnomePassword:
+        case Kind::fcitx5Password:
             return std::make_unique<ZenityPassword>(*desktop);
         case Kind::gnomeWaylandEntry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland");
         case Kind::gnomeXwaylandEntry:
+        case Kind::fcitx5Gtk3Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        case Kind::fcitx5QtEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_QT, "x11");
         }
         return nullptr;
     }
@@ -126,6 +165,7 @@ struct ClientWorld {
     std::unique_ptr<ScratchInstall> install;
     std::unique_ptr<PrivateDesktop> desktop;
     std::unique_ptr<Chromium> chromium;
+    std::unique_ptr<TextClient> firstEntry;
     std::unique_ptr<TextClient> client;
 };
 
@@ -157,20 +197,26 @@ protected:
     static inline std::string failure_;
 };
 
-using Kinds = ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
-                               ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>,
-                               ClientKind<Kind::writer>, ClientKind<Kind::writerVni>,
-                               ClientKind<Kind::textEditor>, ClientKind<Kind::gnomeWaylandEntry>,
-                               ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>>;
-using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>>;
+using Kinds =
+    ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
+                     ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>, ClientKind<Kind::writer>,
+                     ClientKind<Kind::writerVni>, ClientKind<Kind::textEditor>,
+                     ClientKind<Kind::gnomeWaylandEntry>, ClientKind<Kind::gnomeTextEditor>,
+                     ClientKind<Kind::gnomeXwaylandEntry>, ClientKind<Kind::fcitx5Gtk3Entry>,
+                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
+using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
+                                       ClientKind<Kind::fcitx5Password>>;
 
 class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
         constexpr const char* names[] = {
-            "ChromiumTextarea",      "ChromiumContentEditable",  "ChromiumAddressBar", "XtermOverXim",
-            "LibreOfficeWriter",     "LibreOfficeWriterVniFont", "TextEditorX11",      "ZenityPasswordX11",
-            "GnomeWaylandGtk3Entry", "GnomeTextEditor",          "GnomeXwaylandEntry", "GnomeZenityPassword"};
+            "ChromiumTextarea",    "ChromiumContentEditable", "ChromiumAddressBar",
+            "XtermOverXim",        "LibreOfficeWriter",       "LibreOfficeWriterVniFont",
+            "TextEditorX11",       "ZenityPasswordX11",       "GnomeWaylandGtk3Entry",
+            "GnomeTextEditor",     "GnomeXwaylandEntry",      "GnomeZenityPassword",
+            "Fcitx5Gtk3Entry",     "Fcitx5QtEntry",           "Fcitx5XtermOverXim",
+            "Fcitx5ZenityPassword"};
         return names[static_cast<int>(K::value)];
     }
 };

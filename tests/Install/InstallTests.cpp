@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace brelin {
@@ -27,6 +29,13 @@ protected:
         return std::system((program + " '" + argument.string() + "' >&2").c_str());
     }
 
+    static std::string contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     static inline testing::ScratchInstall* install_ = nullptr;
 };
 
@@ -39,6 +48,21 @@ TEST_F(InstalledTree, putsEveryFileInItsPlace) {
     auto permissions = fs::status(file("bin/brelin")).permissions();
     EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none);
 }
+
+#ifdef BRELIN_FCITX5_ADDON_DIR
+// fcitx5 finds the addon's file among its addons, loads the library that file names from its addon
+// folder, and lists the input method its own file names, for Vietnamese.
+TEST_F(InstalledTree, theFcitx5AddonLiesWhereFcitx5LooksAndIsNamedByItsFiles) {
+    EXPECT_TRUE(fs::is_regular_file(file(std::string(BRELIN_FCITX5_ADDON_DIR) + "/libbrelin.so")));
+    std::string addon = contents(file("share/fcitx5/addon/brelin.conf"));
+    EXPECT_NE(addon.find("\nLibrary=libbrelin\n"), std::string::npos) << addon;
+    EXPECT_NE(addon.find("\nCategory=InputMethod\n"), std::string::npos) << addon;
+    std::string inputMethod = contents(file("share/fcitx5/inputmethod/brelin.conf"));
+    for (const char* line :
+         {"\nName=Vietnamese (Brelin)\n", "\nAddon=brelin\n", "\nLangCode=vi\n", "\nIcon=vn.brelin.Brelin\n"})
+        EXPECT_NE(inputMethod.find(line), std::string::npos) << line << " in " << inputMethod;
+}
+#endif
 
 TEST_F(InstalledTree, theDesktopFileAndMetainfoValidate) {
     EXPECT_EQ(run("desktop-file-validate", file("share/applications/vn.brelin.Brelin.desktop")), 0);

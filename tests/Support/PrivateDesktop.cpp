@@ -288,9 +288,20 @@ void PrivateDesktop::startFcitx5() {
         profile << "[Groups/0/Items/" << i + 1 << "]\nName=" << options_.inputMethods[i] << "\nLayout=\n\n";
     profile << "[GroupOrder]\n0=Default\n";
     profile.close();
+    // One input method for every field, as a user who picked one expects (fcitx5 keeps one per field
+    // unless told otherwise): a field that shows later, a new dialog, gets the one selected.
+    std::ofstream(folder() / "config/fcitx5/config") << "[Behavior]\nShareInputState=All\n";
     // No panel of its own and no Wayland: the X server is the only display.
-    start({"fcitx5", "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"});
-    if (!waitUntil([&] { return run({"fcitx5-remote"}).status == 0; }, 15s))
+    start({"fcitx5", "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"},
+          options_.frameworkEnvironment);
+    // Asked without starting it: a question to fcitx5 before it owns its name would have D-Bus start
+    // a second one, without the environment above.
+    auto owned = [&] {
+        return run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                    "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.fcitx.Fcitx5"})
+                   .out.find("boolean true") != std::string::npos;
+    };
+    if (!waitUntil(owned, 15s) || !waitUntil([&] { return run({"fcitx5-remote"}).status == 0; }, 15s))
         throw std::runtime_error("fcitx5 did not start: " + log("fcitx5"));
 }
 

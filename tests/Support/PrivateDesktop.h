@@ -41,6 +41,9 @@ struct DesktopOptions {
     // A prefix Brelin was installed into (ScratchInstall): its IBus component and fcitx5 addon are
     // found there beside the system's.
     std::filesystem::path installPrefix{};
+    // Variables for the input framework's own process only (fcitx5 loads Brelin's addon into itself:
+    // an addon built with a sanitizer needs its runtime loaded first).
+    std::map<std::string, std::string> frameworkEnvironment{};
     std::string screen = "1024x768";
 };
 

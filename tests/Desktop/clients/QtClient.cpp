@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     }
     QApplication::setDesktopFileName("org.brelin.TestQt");
     QLineEdit field;
-    field.setWindowTitle("Brelin test Qt");
+    field.setWindowTitle(options.title.empty() ? "Brelin test Qt" : QString::fromStdString(options.title));
     field.resize(600, 40);
     field.move(0, 0);
     if (options.password)

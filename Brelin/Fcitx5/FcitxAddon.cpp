@@ -1,0 +1,130 @@
+#include "Brelin/Fcitx5/FcitxAddon.h"
+
+#include "Brelin/Core/ModeSwitchNotice.h"
+
+#include <fcitx-utils/misc.h>
+#include <fcitx/inputcontext.h>
+#include <fcitx/inputpanel.h>
+#include <fcitx/userinterfacemanager.h>
+
+namespace brelin {
+
+namespace {
+
+// fcitx5 tells an input method nothing of the fonts in the field.
+class NoFontsAtCaret final : public FocusedTextFont {
+public:
+    std::vector<std::string> namesBeforeCursor() override { return {}; }
+};
+
+} // namespace
+
+FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& settingsFile,
+                       std::filesystem::path program)
+    : instance_(instance), program_(std::move(program)),
+      queue_(std::make_shared<FcitxMainQueue>(instance.eventLoop())),
+      preferences_(std::make_shared<DefaultsDatabase>(settingsFile, queue_)), workspace_(*queue_),
+      inputSources_(instance, inputMethodName), focusedTextFont_(std::make_unique<NoFontsAtCaret>()),
+      tap_(KeyboardTap::create(
+          preferences_, TypingServices{*queue_, inputMethod_, *focusedTextFont_, workspace_, inputSources_})),
+      modeSwitcher_(preferences_),
+      actions_(instance.userInterfaceManager(), preferences_, [this] { openSettings(); }),
+      settingsWatcher_(instance.eventLoop(), preferences_.defaults()) {
+    inputMethod_.onFocusedProgram = [this](const std::string& program) {
+        workspace_.focusedProgramChanged(program);
+    };
+    tap_->onModeSwitchedByChord = [this](bool) { announceSwitch(); };
+    tap_->onMethodSwitchedByChord = [this](InputMethod) { announceSwitch(); };
+    tap_->start();
+    settingsObservation_ = preferences_.observeChanges([this] { settingsChanged(); });
+    followActiveApplication();
+    watchFields();
+}
+
+FcitxAddon::~FcitxAddon() = default;
+
+bool FcitxAddon::servesField(fcitx::InputContext* context) {
+    return context != nullptr && instance_.inputMethod(context) == inputMethodName;
+}
+
+void FcitxAddon::watchFields() {
+    watchers_.push_back(
+        instance_.watchEvent(fcitx::EventType::InputContextCapabilityChanged,
+                             fcitx::EventWatcherPhase::Default, [this](fcitx::Event& event) {
+                                 auto* context = static_cast<fcitx::InputContextEvent&>(event).inputContext();
+                                 if (servesField(context) && context->hasFocus())
+                                     inputMethod_.fieldChanged(*context);
+                             }));
+    watchers_.push_back(instance_.watchEvent(
+        fcitx::EventType::InputContextDestroyed, fcitx::EventWatcherPhase::Default,
+        [this](fcitx::Event& event) {
+            inputMethod_.destroyed(*static_cast<fcitx::InputContextEvent&>(event).inputContext());
+        }));
+    for (fcitx::EventType type :
+         {fcitx::EventType::InputMethodGroupChanged, fcitx::EventType::InputContextSwitchInputMethod})
+        watchers_.push_back(instance_.watchEvent(type, fcitx::EventWatcherPhase::Default,
+                                                 [this](fcitx::Event&) { inputSources_.changed(); }));
+}
+
+void FcitxAddon::followActiveApplication() {
+    activationObserver_ =
+        workspace_.observeActivations([this](const std::optional<RunningApplication>& application) {
+            modeSwitcher_.applicationActivated(application ? application->bundleIdentifier : std::nullopt);
+        });
+}
+
+void FcitxAddon::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& event) {
+    if (inputMethod_.keyEvent(*event.inputContext(), event.rawKey(), event.isRelease()))
+        event.filterAndAccept();
+}
+
+void FcitxAddon::activate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
+    fcitx::InputContext& context = *event.inputContext();
+    actions_.show(context);
+    actions_.refresh(&context);
+    inputMethod_.focusIn(context);
+}
+
+void FcitxAddon::deactivate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
+    inputMethod_.focusOut(*event.inputContext());
+}
+
+void FcitxAddon::reset(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
+    inputMethod_.reset(*event.inputContext());
+}
+
+std::string FcitxAddon::subMode(const fcitx::InputMethodEntry&, fcitx::InputContext&) {
+    bool vietnamese = preferences_.typesVietnamese();
+    std::string mode = ModeSwitchNotice::card(ModeSwitchNotice::Mode{vietnamese}).text;
+    return mode + ", " + ModeSwitchNotice::card(preferences_.method()).text;
+}
+
+std::string FcitxAddon::subModeLabelImpl(const fcitx::InputMethodEntry&, fcitx::InputContext&) {
+    return preferences_.typesVietnamese() ? "V" : "E";
+}
+
+// Every setting is written the moment it changes.
+void FcitxAddon::save() {
+}
+
+void FcitxAddon::announceSwitch() {
+    if (!preferences_.showsModeSwitchNotice())
+        return;
+    // After the key event that caused it has been handled.
+    queue_->post([this] {
+        if (fcitx::InputContext* context = instance_.mostRecentInputContext(); servesField(context))
+            instance_.showInputMethodInformation(context);
+    });
+}
+
+void FcitxAddon::settingsChanged() {
+    modeSwitcher_.preferencesChanged();
+    fcitx::InputContext* context = instance_.mostRecentInputContext();
+    actions_.refresh(servesField(context) ? context : nullptr);
+}
+
+void FcitxAddon::openSettings() {
+    fcitx::startProcess({program_.string(), "app"});
+}
+
+} // namespace brelin

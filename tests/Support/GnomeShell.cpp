@@ -165,6 +165,10 @@ std::string GnomeShell::currentInputSourceName() {
         .value_or("");
 }
 
+std::string GnomeShell::ibusEngine() {
+    return evalText("imports.misc.ibusManager.getIBusManager()._currentEngineName ?? ''").value_or("");
+}
+
 bool GnomeShell::activateInputSource(const std::string& id) {
     auto done = eval(std::string(indicatorScript) +
                      "const source = Object.values(manager.inputSources)"

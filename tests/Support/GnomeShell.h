@@ -45,6 +45,8 @@ public:
     // The current input source's id ("us", "brelin") and display name.
     std::string currentInputSourceId();
     std::string currentInputSourceName();
+    // The IBus engine the shell last saw selected: "brelin", or "xkb:us::eng" for a layout.
+    std::string ibusEngine();
     // Picks the input source of that id in the input-source menu, as a click on its item does;
     // false when the menu has no such item.
     bool activateInputSource(const std::string& id);

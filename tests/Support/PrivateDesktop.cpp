@@ -118,6 +118,11 @@ std::string gnomeSourceId(const std::string& name) {
     return name.starts_with("xkb:") ? name.substr(4) : name;
 }
 
+// The IBus engine GNOME Shell selects for that source: a layout is typed through IBus's US engine.
+std::string gnomeSourceEngine(const std::string& name) {
+    return name.starts_with("xkb:") ? "xkb:us::eng" : name;
+}
+
 std::string joinPaths(const std::vector<std::filesystem::path>& paths) {
     std::string joined;
     for (const auto& path : paths)
@@ -352,6 +357,8 @@ void PrivateDesktop::startGnomeShell() {
             return !display.empty();
         },
         10s);
+    // The keyboard is made here, long before a test types, so that it is in place when it does.
+    shell_->keyboard();
     environment_.set("DISPLAY", display);
     environment_.set("XAUTHORITY",
                      shell_->evalText("imports.gi.GLib.getenv('XAUTHORITY') ?? ''").value_or(""));
@@ -365,12 +372,17 @@ Keyboard& PrivateDesktop::keyboard() {
 bool PrivateDesktop::selectInputMethod(const std::string& name, std::chrono::milliseconds timeout) {
     if (shell_) {
         // As a user picks it in the menu of the top bar; the shell knows the IBus engines only once
-        // ibus-daemon answers it, so the item may come a moment after the shell.
+        // ibus-daemon answers it, so the item may come a moment after the shell. The source is in
+        // use once IBus has started its engine: until then the shell holds the keys back, and
+        // drops them when that takes too long. The shell also restarts ibus-daemon once as it
+        // starts, and selects the engine again then.
         return waitUntil(
             [&] {
-                return currentInputMethod() == name ||
-                       (shell_->activateInputSource(gnomeSourceId(name)) &&
-                        waitUntil([&] { return currentInputMethod() == name; }, 1s, 50ms));
+                if (currentInputMethod() != name &&
+                    !(shell_->activateInputSource(gnomeSourceId(name)) &&
+                      waitUntil([&] { return currentInputMethod() == name; }, 1s, 50ms)))
+                    return false;
+                return waitUntil([&] { return shell_->ibusEngine() == gnomeSourceEngine(name); }, 2s, 50ms);
             },
             timeout, 100ms);
     }

@@ -56,6 +56,9 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(GDBusConnection* connection) : conn
     if (GVariant* started = call(connection_, session.c_str(), sessionInterface, "Start", nullptr)) {
         g_variant_unref(started);
         session_ = session;
+        // The first key of a new virtual keyboard is lost on its way to the client; a Shift that
+        // types nothing goes first.
+        key("Shift_L");
     }
 }
 
@@ -76,8 +79,8 @@ void RemoteDesktopKeyboard::send(unsigned keysym, bool pressed) {
 void RemoteDesktopKeyboard::type(const std::string& text) {
     for (char c : text) {
         // Printable ASCII characters are their own keysyms. The level a character needs is not
-        // enough: its key reaches the input method with the Shift mutter added already gone, so
-        // Shift is held as a user holds it.
+        // enough: its key reaches the client after the input method answered, and by then the
+        // Shift mutter added is gone; Shift is held as a user holds it, a moment past the key.
         unsigned keysym = c == '\n' ? keysymNamed("Return") : static_cast<unsigned char>(c);
         bool shifted = std::isupper(static_cast<unsigned char>(c)) ||
                        std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos;
@@ -85,8 +88,10 @@ void RemoteDesktopKeyboard::type(const std::string& text) {
             send(keysymNamed("Shift_L"), true);
         send(keysym, true);
         send(keysym, false);
-        if (shifted)
+        if (shifted) {
+            std::this_thread::sleep_for(keyDelay);
             send(keysymNamed("Shift_L"), false);
+        }
         std::this_thread::sleep_for(keyDelay);
     }
 }

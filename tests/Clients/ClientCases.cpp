@@ -59,6 +59,8 @@ struct ClientWorld {
                 throw std::runtime_error("cmake --install failed: " + install->output());
             options.display = Display::gnomeWayland;
             options.installPrefix = install->prefix();
+            // As a user's session that typed Vietnamese last: the shell selects Brelin as it starts.
+            options.lastUsedInputMethod = "brelin";
         }
         options.windowManager = kind <= Kind::chromiumAddressBar;
         options.xim = kind == Kind::xterm;

@@ -149,7 +149,7 @@ QWidget* OnboardingView::readyStep() {
     followSettings(step, settings,
                    [this, hint] { hint->setText(ViewStyle::text(onboarding_.switchHint())); });
     card->addRow(switchRow);
-    card->addRow(new SettingsRowWidget(Onboarding::menuRowTitle, Onboarding::menuRowCaption, nullptr));
+    card->addRow(new SettingsRowWidget(Onboarding::menuRowTitle, onboarding_.menuRowCaption(), nullptr));
     layout->addWidget(card);
     layout->addStretch(1);
 

@@ -31,11 +31,12 @@ TEST_F(OnboardingViewTest, askingToBeAnInputSourceThenTurningToTheReadyStepWhenI
     EXPECT_EQ(onboarding().step(), Onboarding::Step::ready);
     EXPECT_EQ(onboarding().stepView()->objectName(), "onboarding.ready");
     EXPECT_EQ(onboarding().findChild<ThemedLabel*>("onboarding.switchHint")->text(),
-              QString::fromStdString(Onboarding::switchHint(app->settings().modeSwitchChord())));
+              QString::fromStdString(
+                  Onboarding::switchHint(app->settings().modeSwitchChord(), StatusItemPlace::tray)));
 
     app->settings().setModeSwitchChord({});
     EXPECT_EQ(onboarding().findChild<ThemedLabel*>("onboarding.switchHint")->text(),
-              QString::fromStdString(Onboarding::switchHint({})));
+              QString::fromStdString(Onboarding::switchHint({}, StatusItemPlace::tray)));
 
     ASSERT_TRUE(desktop.windows().window(AppDelegate::onboardingContent)->isVisible);
     QTest::mouseClick(onboarding().defaultButton(), Qt::LeftButton);

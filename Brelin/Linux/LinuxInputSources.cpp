@@ -148,6 +148,9 @@ bool LinuxInputSources::addBrelin() {
 }
 
 bool LinuxInputSources::switchGnomeToBrelin() {
+    // The list of the moment is Brelin alone; the whole one is still to come back.
+    if (pendingGnomeSources_)
+        return true;
     GnomeSourceSwitch plan =
         GnomeSourceSwitch::toEngine(readSources(settings_->gnome, gnomeKey), IbusEngine::engineName);
     if (!writeSources(settings_->gnome, gnomeLastUsedKey, plan.lastUsed) ||

@@ -24,6 +24,8 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheCurrentSourceAndItTypesAtOnce) {
     desktop.start({(install.prefix() / "bin/brelin").string()});
     ASSERT_TRUE(desktop.focusWindow("^Chào mừng đến với Brelin$")) << desktop.log("brelin");
     ASSERT_EQ(shell.currentInputSourceId(), "us");
+    // The top bar, the dash and the window switcher show Brelin's name and icon.
+    EXPECT_EQ(shell.windowApplication("^Chào mừng đến với Brelin$"), "vn.brelin.Brelin.desktop");
 
     desktop.keyboard().key("Return");
     EXPECT_TRUE(waitUntil([&] { return shell.currentInputSourceId() == "brelin"; }, 10s));

@@ -191,6 +191,17 @@ bool GnomeShell::focusWindow(const std::string& pattern) {
     return done && *done == "true";
 }
 
+std::string GnomeShell::windowApplication(const std::string& pattern) {
+    return evalText("const pattern = new RegExp(" + quoted(pattern) +
+                    ");"
+                    "const window = global.get_window_actors().map(a => a.meta_window)"
+                    "    .find(w => pattern.test(w.get_title() || ''));"
+                    "const app = window ? imports.gi.Shell.WindowTracker.get_default().get_window_app(window)"
+                    "                   : null;"
+                    "app && app.get_id() ? app.get_id() : ''")
+        .value_or("");
+}
+
 std::vector<std::string> GnomeShell::windowTitles() {
     std::string lines =
         evalText("global.get_window_actors().map(a => a.meta_window.get_title() || '').join('\\n')")

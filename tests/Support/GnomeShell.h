@@ -53,6 +53,9 @@ public:
     // Gives the keyboard focus to the window whose title matches `pattern` (a regular expression), as
     // a click on it in the overview does.
     bool focusWindow(const std::string& pattern);
+    // The desktop-file id of the application the shell takes the window whose title matches
+    // `pattern` for, as the top bar and the dash show it; empty when it knows none.
+    std::string windowApplication(const std::string& pattern);
     // The titles of the windows on screen.
     std::vector<std::string> windowTitles();
     // Saves a picture of the whole screen as a PNG.

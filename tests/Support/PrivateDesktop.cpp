@@ -314,9 +314,15 @@ void PrivateDesktop::startGnomeShell() {
     environment_.set("XDG_SESSION_TYPE", "wayland");
     environment_.set("XDG_CURRENT_DESKTOP", "GNOME");
     environment_.set("WAYLAND_DISPLAY", "brelin-wayland");
-    if (!options_.installPrefix.empty())
+    if (!options_.installPrefix.empty()) {
         environment_.set("IBUS_COMPONENT_PATH", joinPaths({options_.installPrefix / "share/ibus/component",
                                                            "/usr/share/ibus/component"}));
+        // The shell matches windows to the installed desktop files, which it takes only when their
+        // program is found.
+        environment_.set("XDG_DATA_DIRS",
+                         joinPaths({options_.installPrefix / "share", "/usr/local/share", "/usr/share"}));
+        environment_.set("PATH", (options_.installPrefix / "bin").string() + ":" + environment_.get("PATH"));
+    }
     // Xwayland's socket folder, as the system makes it at boot: mutter would make it with the
     // process's umask and then refuse it as not writable by all.
     std::error_code error;

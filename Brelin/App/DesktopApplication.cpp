@@ -43,6 +43,19 @@ std::unique_ptr<StatusBar> makeStatusBar(MainQueue& mainQueue, IbusInputMethod& 
         mainQueue, [&inputMethod] { return IbusStatusMenu::panelOf(inputMethod.focusedEngine()); });
 }
 
+// A Wayland client can neither keep a window from taking the keyboard focus nor place it, and the
+// notice must do both: shown at once after a chord, it would take the keys typed next. On Xwayland
+// it is a window the compositor never focuses, placed where it asks, and its opacity is honoured.
+// A platform the user asked for is kept. True when the choice was made here, to be taken back once Qt
+// has read it, so that programs started from here choose for themselves.
+bool preferXwayland() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("WAYLAND_DISPLAY") == nullptr ||
+        std::getenv("DISPLAY") == nullptr)
+        return false;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}
+
 } // namespace
 
 int runDesktopApplication(bool startedByIbus) {
@@ -52,9 +65,12 @@ int runDesktopApplication(bool startedByIbus) {
     static int argc = 1;
     static char name[] = "brelin";
     static char* argv[] = {name, nullptr};
+    bool choseXwayland = preferXwayland();
     QApplication application(argc, argv);
+    if (choseXwayland)
+        unsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName("Brelin");
-    QApplication::setDesktopFileName("brelin");
+    QApplication::setDesktopFileName(BRELIN_APPLICATION_ID);
     auto instance = SingleInstance::claim();
     if (!instance) {
         std::cerr << "brelin app: " << SingleInstance::describe(instance.error()) << "\n";

@@ -16,16 +16,50 @@ Onboarding::Onboarding(std::shared_ptr<KeyboardService> keyboard, SettingsModel&
     : keyboard_(std::move(keyboard)), settings_(settings), platform_(platform), finish_(std::move(finish)) {
 }
 
+Onboarding::Step Onboarding::step() const {
+    if (!hasBeenReady_)
+        hasBeenReady_ = keyboard_->isActive() && platform_.inputSources.state().isCurrent;
+    return hasBeenReady_ ? Step::ready : Step::permission;
+}
+
+// Readiness hangs on two things that change apart: the keyboard service turning active, and the
+// input sources making Brelin current; either may come last.
 Subscription Onboarding::observeStep(std::function<void(Step)> handler) {
-    return keyboard_->observeIsActive([handler = std::move(handler)](bool isActive) {
-        handler(isActive ? Step::ready : Step::permission);
+    struct Observation {
+        Step told;
+        std::function<void(Step)> handler;
+        Subscription keyboard;
+        Subscription sources;
+    };
+    auto observation = std::make_shared<Observation>(Observation{step(), std::move(handler), {}, {}});
+    auto update = [this, weak = std::weak_ptr(observation)] {
+        auto held = weak.lock();
+        if (!held || step() == held->told)
+            return;
+        held->told = step();
+        held->handler(held->told);
+    };
+    observation->keyboard = keyboard_->observeIsActive([update](bool) { update(); });
+    observation->sources = platform_.inputSources.observe(update);
+    return Subscription([observation] {
+        observation->keyboard.cancel();
+        observation->sources.cancel();
     });
 }
 
-std::string Onboarding::switchHint(ChordModifiers modeSwitchChord) {
+std::string Onboarding::switchHint(ChordModifiers modeSwitchChord, StatusItemPlace place) {
+    if (place == StatusItemPlace::inputSourceMenu)
+        return modeSwitchChord.isEmpty()
+                   ? "Dùng menu V / E trên thanh trên cùng"
+                   : "Nhấn " + modeSwitchChord.title() + " hoặc dùng menu V / E trên thanh trên cùng";
     if (modeSwitchChord.isEmpty())
         return "Bấm icon ở khay hệ thống";
     return "Bấm icon hoặc nhấn " + modeSwitchChord.title();
+}
+
+std::string_view Onboarding::menuRowCaption(StatusItemPlace place) {
+    return place == StatusItemPlace::inputSourceMenu ? "Bấm V hoặc E trên thanh trên cùng"
+                                                     : "Bấm chuột phải vào icon";
 }
 
 void Onboarding::pressDefaultButton() {
@@ -36,8 +70,8 @@ void Onboarding::pressDefaultButton() {
 }
 
 void Onboarding::grantPermission() {
-    platform_.inputSources.addBrelin();
-    platform_.inputSources.openSettings();
+    if (!platform_.inputSources.addBrelin())
+        platform_.inputSources.openSettings();
 }
 
 void Onboarding::openSystemSettings() {

@@ -3,9 +3,8 @@
 namespace brelin {
 
 void PermissionStatusRow::pressButton(InputSources& inputSources) const {
-    if (!isActive)
-        inputSources.addBrelin();
-    inputSources.openSettings();
+    if (isActive || !inputSources.addBrelin())
+        inputSources.openSettings();
 }
 
 } // namespace brelin

@@ -19,7 +19,8 @@ struct PermissionStatusRow {
     std::string_view buttonTitle() const { return isActive ? "Cài đặt quyền…" : "Cấp quyền"; }
     bool isButtonProminent() const { return !isActive; }
     const Color& dotColor() const { return isActive ? Theme::active() : Theme::needsAttention(); }
-    // Opens the settings of input sources; while Brelin is not one of them, adds it first.
+    // While Brelin is not at work, adds it and makes it current where the desktop lets a program do
+    // that; otherwise opens the settings of input sources.
     void pressButton(InputSources& inputSources) const;
 };
 

@@ -43,6 +43,7 @@ public:
     void setToolTip(const std::string& toolTip) override;
     // Takes the menu as the focused engine's properties; nothing is shown while no engine has the focus.
     void popUpMenu(const Menu& menu) override;
+    StatusItemPlace place() const override { return StatusItemPlace::inputSourceMenu; }
 
     // An engine took or lost the focus: the one that has it now is offered the whole menu afresh.
     void focusChanged();

@@ -2,9 +2,11 @@
 
 #include "Brelin/Linux/IbusEngine.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gio/gio.h>
 #include <string_view>
+#include <utility>
 
 namespace brelin {
 
@@ -12,6 +14,9 @@ namespace {
 
 constexpr const char* gnomeSchema = "org.gnome.desktop.input-sources";
 constexpr const char* gnomeKey = "sources";
+constexpr const char* gnomeLastUsedKey = "mru-sources";
+// How long the shell may take to switch before the whole list is written back regardless.
+constexpr auto gnomeSwitchTime = std::chrono::seconds(3);
 constexpr const char* ibusSchema = "org.freedesktop.ibus.general";
 constexpr const char* ibusKey = "preload-engines";
 
@@ -43,6 +48,27 @@ GSettings* settingsIfInstalled(const char* schema) {
         return nullptr;
     g_settings_schema_unref(found);
     return g_settings_new(schema);
+}
+
+GnomeSources readSources(GSettings* settings, const char* key) {
+    GnomeSources sources;
+    GVariant* value = g_settings_get_value(settings, key);
+    GVariantIter iter;
+    g_variant_iter_init(&iter, value);
+    const gchar* kind = nullptr;
+    const gchar* name = nullptr;
+    while (g_variant_iter_next(&iter, "(&s&s)", &kind, &name))
+        sources.emplace_back(kind, name);
+    g_variant_unref(value);
+    return sources;
+}
+
+bool writeSources(GSettings* settings, const char* key, const GnomeSources& sources) {
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE("a(ss)"));
+    for (const auto& [kind, name] : sources)
+        g_variant_builder_add(&builder, "(ss)", kind.c_str(), name.c_str());
+    return g_settings_set_value(settings, key, g_variant_builder_end(&builder));
 }
 
 } // namespace
@@ -99,6 +125,8 @@ Subscription LinuxInputSources::observe(std::function<void()> handler) {
 
 // Observers hear of changes on the main queue, once for a burst of signals.
 void LinuxInputSources::changed() {
+    if (pendingGnomeSources_ && ibus_.isEngineSelected())
+        finishGnomeSwitch();
     if (isChangePosted_)
         return;
     isChangePosted_ = true;
@@ -113,9 +141,34 @@ void LinuxInputSources::changed() {
     });
 }
 
-void LinuxInputSources::addBrelin() {
-    if (ibus_.isReachable() && listBrelin())
-        ibus_.selectEngine();
+bool LinuxInputSources::addBrelin() {
+    if (settings_->gnome != nullptr)
+        return switchGnomeToBrelin();
+    return ibus_.isReachable() && listBrelin() && ibus_.selectEngine();
+}
+
+bool LinuxInputSources::switchGnomeToBrelin() {
+    // The list of the moment is Brelin alone; the whole one is still to come back.
+    if (pendingGnomeSources_)
+        return true;
+    GnomeSourceSwitch plan =
+        GnomeSourceSwitch::toEngine(readSources(settings_->gnome, gnomeKey), IbusEngine::engineName);
+    if (!writeSources(settings_->gnome, gnomeLastUsedKey, plan.lastUsed) ||
+        !writeSources(settings_->gnome, gnomeKey, plan.first))
+        return false;
+    pendingGnomeSources_ = plan.then;
+    if (pendingGnomeSources_)
+        gnomeSwitchDeadline_ = mainQueue_.postAfter(gnomeSwitchTime, [this, alive = std::weak_ptr(alive_)] {
+            if (!alive.expired())
+                finishGnomeSwitch();
+        });
+    return true;
+}
+
+void LinuxInputSources::finishGnomeSwitch() {
+    gnomeSwitchDeadline_.cancel();
+    if (auto sources = std::exchange(pendingGnomeSources_, std::nullopt))
+        writeSources(settings_->gnome, gnomeKey, *sources);
 }
 
 void LinuxInputSources::openSettings() {
@@ -147,18 +200,8 @@ bool LinuxInputSources::gnomeSourcesInclude(const std::vector<std::pair<std::str
 }
 
 bool LinuxInputSources::includesBrelin() const {
-    if (settings_->gnome != nullptr) {
-        std::vector<std::pair<std::string, std::string>> sources;
-        GVariant* value = g_settings_get_value(settings_->gnome, gnomeKey);
-        GVariantIter iter;
-        g_variant_iter_init(&iter, value);
-        const gchar* kind = nullptr;
-        const gchar* name = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &kind, &name))
-            sources.emplace_back(kind, name);
-        g_variant_unref(value);
-        return gnomeSourcesInclude(sources, IbusEngine::engineName);
-    }
+    if (settings_->gnome != nullptr)
+        return gnomeSourcesInclude(readSources(settings_->gnome, gnomeKey), IbusEngine::engineName);
     if (settings_->ibus != nullptr) {
         gchar** engines = g_settings_get_strv(settings_->ibus, ibusKey);
         bool found = g_strv_contains(engines, IbusEngine::engineName);
@@ -172,18 +215,9 @@ bool LinuxInputSources::listBrelin() {
     if (includesBrelin())
         return true;
     if (settings_->gnome != nullptr) {
-        GVariant* value = g_settings_get_value(settings_->gnome, gnomeKey);
-        GVariantBuilder builder;
-        g_variant_builder_init(&builder, G_VARIANT_TYPE("a(ss)"));
-        GVariantIter iter;
-        g_variant_iter_init(&iter, value);
-        const gchar* kind = nullptr;
-        const gchar* name = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &kind, &name))
-            g_variant_builder_add(&builder, "(ss)", kind, name);
-        g_variant_builder_add(&builder, "(ss)", "ibus", IbusEngine::engineName);
-        g_variant_unref(value);
-        return g_settings_set_value(settings_->gnome, gnomeKey, g_variant_builder_end(&builder));
+        GnomeSources sources = readSources(settings_->gnome, gnomeKey);
+        sources.emplace_back("ibus", IbusEngine::engineName);
+        return writeSources(settings_->gnome, gnomeKey, sources);
     }
     if (settings_->ibus != nullptr) {
         gchar** engines = g_settings_get_strv(settings_->ibus, ibusKey);

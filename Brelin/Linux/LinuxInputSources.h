@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Brelin/Linux/GnomeSourceSwitch.h"
 #include "Brelin/Linux/IbusConnection.h"
 #include "Brelin/Platform/InputSources.h"
 #include "BrelinShared/MainQueue.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace brelin {
 
 // The input sources the user chose, where the desktop keeps them: GNOME's input sources in a GNOME
 // session, IBus's preloaded engines elsewhere; Brelin is current when IBus's global engine is it.
-// Changes are announced as GSettings and IBus signal them.
+// Changes are announced as GSettings and IBus signal them. GNOME Shell decides the engine itself, so
+// there Brelin is made current through the shell's list, never by asking IBus.
 class LinuxInputSources final : public InputSources {
 public:
     LinuxInputSources(MainQueue& mainQueue, IbusConnection& ibus);
@@ -23,7 +26,7 @@ public:
 
     InputSourceState state() override;
     Subscription observe(std::function<void()> handler) override;
-    void addBrelin() override;
+    bool addBrelin() override;
     void openSettings() override;
 
     // `brelin` is one of them.
@@ -31,6 +34,8 @@ public:
     // Adds `brelin` at the end; false when the desktop keeps no list this process can write.
     bool listBrelin();
 
+    // Adds Brelin to GNOME's list so that the shell switches to it.
+    bool switchGnomeToBrelin();
     // What the GNOME list holds for an IBus engine.
     static bool gnomeSourcesInclude(const std::vector<std::pair<std::string, std::string>>& sources,
                                     const std::string& engine);
@@ -39,6 +44,7 @@ public:
 private:
     struct Settings;
     void changed();
+    void finishGnomeSwitch();
 
     MainQueue& mainQueue_;
     IbusConnection& ibus_;
@@ -46,6 +52,9 @@ private:
     std::map<std::uint64_t, std::function<void()>> observers_;
     std::uint64_t nextObserver_ = 0;
     bool isChangePosted_ = false;
+    // The whole list, written back once the shell has switched to Brelin.
+    std::optional<GnomeSources> pendingGnomeSources_;
+    ScheduledWork gnomeSwitchDeadline_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -27,8 +27,8 @@ public:
     // `handler` runs on the main queue whenever the state may have changed.
     [[nodiscard]] virtual Subscription observe(std::function<void()> handler) = 0;
     // Adds Brelin to the input sources and makes it the current one, as far as the desktop lets a
-    // program do that.
-    virtual void addBrelin() = 0;
+    // program do that; false when the user has to finish it in the desktop's settings.
+    virtual bool addBrelin() = 0;
     // Opens the desktop's settings of input sources.
     virtual void openSettings() = 0;
 };

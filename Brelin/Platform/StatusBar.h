@@ -17,6 +17,10 @@ struct StatusItemClick {
     bool operator==(const StatusItemClick&) const = default;
 };
 
+// Where the user finds the status item: an icon in the tray, or the desktop's own input-source menu
+// (GNOME's in the top bar), which shows the mode as its indicator.
+enum class StatusItemPlace { tray, inputSourceMenu };
+
 // The application's item in the system menu bar.
 class StatusBar {
 public:
@@ -32,6 +36,7 @@ public:
     virtual void setToolTip(const std::string& toolTip) = 0;
     // Opens the menu under the item, as a click on it would, and returns when it closes.
     virtual void popUpMenu(const Menu& menu) = 0;
+    virtual StatusItemPlace place() const { return StatusItemPlace::tray; }
 };
 
 } // namespace brelin

@@ -16,7 +16,11 @@ public:
 
     InputSourceState state() override { return state_; }
     Subscription observe(std::function<void()> handler) override;
-    void addBrelin() override { ++addRequests_; }
+    // The user finishes in the settings, as on a desktop that lets no program add a source.
+    bool addBrelin() override {
+        ++addRequests_;
+        return false;
+    }
     void openSettings() override { ++settingsOpened_; }
 
     // The user's side.

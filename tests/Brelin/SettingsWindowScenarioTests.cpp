@@ -328,7 +328,7 @@ TEST(AboutSection, showsOnlyTheFactsTheBundleHas) {
     EXPECT_EQ(bare.rows(), (std::vector<AboutSection::Row>{{"Kiểu gõ", "Telex · VNI", false}}));
 }
 
-TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenBrelinBecomesAnInputSource) {
+TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenBrelinIsTheSourceInUse) {
     launch(false);
     int finished = 0;
     Onboarding onboarding(app->keyboardService(), settings(), desktop.platform(), [&] { ++finished; });
@@ -338,17 +338,46 @@ TEST_F(SettingsWindow, onboardingTurnsToTheReadyStepWhenBrelinBecomesAnInputSour
     onboarding.pressDefaultButton();
     EXPECT_EQ(desktop.inputSources().addRequests(), 1);
 
+    // Listed but not in use yet: nothing would type, so the permission page stays.
+    desktop.inputSources().setState({true, true, false});
+    desktop.mainQueue().runPending();
+    EXPECT_TRUE(app->keyboard().isActive());
+    EXPECT_EQ(onboarding.step(), Onboarding::Step::permission);
+    EXPECT_TRUE(steps.empty());
+
     desktop.addBrelinAsInputSource();
+    EXPECT_EQ(onboarding.step(), Onboarding::Step::ready);
+    EXPECT_EQ(steps, std::vector<Onboarding::Step>{Onboarding::Step::ready});
+    // Switching to another source afterwards leaves the page ready.
+    desktop.inputSources().setState({true, true, false});
+    desktop.mainQueue().runPending();
     EXPECT_EQ(onboarding.step(), Onboarding::Step::ready);
     EXPECT_EQ(steps, std::vector<Onboarding::Step>{Onboarding::Step::ready});
     onboarding.pressDefaultButton();
     EXPECT_EQ(finished, 1);
 }
 
-TEST(Onboarding, theSwitchHintNamesTheModeChordWhenThereIsOne) {
-    EXPECT_EQ(Onboarding::switchHint({}), "Bấm icon ở khay hệ thống");
-    EXPECT_EQ(Onboarding::switchHint(ChordModifiers{ChordModifiers::control, ChordModifiers::shift}),
-              "Bấm icon hoặc nhấn Control + Shift");
+TEST(Onboarding, theHintsNameTheModeChordWhenThereIsOneAndWhereTheStatusItemIs) {
+    const ChordModifiers chord{ChordModifiers::control, ChordModifiers::shift};
+    struct Case {
+        ChordModifiers chord;
+        StatusItemPlace place;
+        std::string switchHint;
+        std::string_view menuCaption;
+    };
+    for (const Case& hint : std::vector<Case>{
+             {{}, StatusItemPlace::tray, "Bấm icon ở khay hệ thống", "Bấm chuột phải vào icon"},
+             {chord, StatusItemPlace::tray, "Bấm icon hoặc nhấn Control + Shift", "Bấm chuột phải vào icon"},
+             {{},
+              StatusItemPlace::inputSourceMenu,
+              "Dùng menu V / E trên thanh trên cùng",
+              "Bấm V hoặc E trên thanh trên cùng"},
+             {chord, StatusItemPlace::inputSourceMenu,
+              "Nhấn Control + Shift hoặc dùng menu V / E trên thanh trên cùng",
+              "Bấm V hoặc E trên thanh trên cùng"}}) {
+        EXPECT_EQ(Onboarding::switchHint(hint.chord, hint.place), hint.switchHint);
+        EXPECT_EQ(Onboarding::menuRowCaption(hint.place), hint.menuCaption);
+    }
 }
 
 } // namespace

@@ -79,6 +79,8 @@ struct ClientWorld {
             if (!install->succeeded())
                 throw std::runtime_error("cmake --install failed: " + install->output());
             options.installPrefix = install->prefix();
+            // As a user's session that typed Vietnamese last: the shell selects Brelin as it starts.
+            options.lastUsedInputMethod = "brelin";
         }
         if (isGnome(kind))
             options.display = Display::gnomeWayland;

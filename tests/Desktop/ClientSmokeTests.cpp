@@ -8,6 +8,7 @@
 #include "tests/Support/Clients/ZenityPassword.h"
 #include "tests/Support/GnomeShell.h"
 #include "tests/Support/PrivateDesktop.h"
+#include "tests/Support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,9 @@ namespace {
 
 using Display = DesktopOptions::Display;
 using InputFramework = DesktopOptions::InputFramework;
-using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using namespace std::chrono_literals;
 
 constexpr const char* typed = "Hello, world 42";
 
@@ -110,7 +112,7 @@ class GnomeSmoke : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         desktop_ = std::make_unique<PrivateDesktop>(
-            DesktopOptions{.display = Display::gnomeWayland, .inputMethods = {"xkb:us::eng"}});
+            DesktopOptions{.display = Display::gnomeWayland, .inputMethods = {"xkb:gb"}});
         reportStart("GNOME Shell", *desktop_);
     }
     static void TearDownTestSuite() { desktop_.reset(); }
@@ -122,17 +124,21 @@ protected:
 TEST_F(GnomeSmoke, TheShellShowsItsInputSourcesAndSwitchesWithSuperSpace) {
     GnomeShell& shell = *desktop_->shell();
     EXPECT_EQ(shell.currentInputSourceId(), "us");
-    EXPECT_EQ(shell.inputSourceIndicator(), "en");
-    ASSERT_TRUE(desktop_->selectInputMethod("xkb:us::eng"));
-    EXPECT_EQ(shell.currentInputSourceName(), "English (English (US))");
-    EXPECT_THAT(shell.inputSourceMenu(), Contains("English (US)"));
+    // Both layouts are English: the shell numbers their short names.
+    EXPECT_EQ(shell.inputSourceIndicator(), "en₁");
+    EXPECT_EQ(shell.currentInputSourceName(), "English (US)");
+    EXPECT_THAT(shell.inputSourceMenu(), IsSupersetOf({"English (US)", "English (UK)"}));
     EXPECT_GT(shell.inputSourceMenuHeight(), 0);
     std::filesystem::path picture = desktop_->folder() / "screen.png";
     EXPECT_TRUE(shell.screenshot(picture));
+    for (const char* source : {"gb", "us"}) {
+        desktop_->keyboard().key("super+space");
+        EXPECT_TRUE(waitUntil([&] { return shell.currentInputSourceId() == source; }, 2s)) << source;
+    }
 }
 
 TEST_F(GnomeSmoke, WaylandAndXwaylandEntries) {
-    ASSERT_TRUE(desktop_->selectInputMethod("xkb:us::eng"));
+    ASSERT_TRUE(desktop_->selectInputMethod("xkb:us"));
     for (const char* backend : {"wayland", "x11"}) {
         TestEntry entry(*desktop_, BRELIN_CLIENT_GTK3, backend);
         expectTypedTwice(*desktop_, entry);
@@ -140,7 +146,7 @@ TEST_F(GnomeSmoke, WaylandAndXwaylandEntries) {
 }
 
 TEST_F(GnomeSmoke, TextEditorAndAPasswordDialog) {
-    ASSERT_TRUE(desktop_->selectInputMethod("xkb:us::eng"));
+    ASSERT_TRUE(desktop_->selectInputMethod("xkb:us"));
     TextEditor editor(*desktop_);
     expectTypedTwice(*desktop_, editor);
     ZenityPassword password(*desktop_);

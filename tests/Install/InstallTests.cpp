@@ -81,7 +81,7 @@ TEST_F(InstalledTree, theIbusComponentNamesTheEngineAndTheInstalledProgram) {
     ASSERT_EQ(g_list_length(engines), 1u);
     auto* engine = static_cast<IBusEngineDesc*>(engines->data);
     EXPECT_STREQ(ibus_engine_desc_get_name(engine), "brelin");
-    EXPECT_STREQ(ibus_engine_desc_get_longname(engine), "Vietnamese (Brelin)");
+    EXPECT_STREQ(ibus_engine_desc_get_longname(engine), "Brelin");
     EXPECT_STREQ(ibus_engine_desc_get_language(engine), "vi");
     EXPECT_STREQ(ibus_engine_desc_get_layout(engine), "us");
     EXPECT_EQ(ibus_engine_desc_get_setup(engine), program);

@@ -1,4 +1,5 @@
 // Whether Brelin is one of the user's input sources, and adding it, in GNOME and elsewhere.
+#include "Brelin/Linux/GnomeSourceSwitch.h"
 #include "Brelin/Linux/LinuxInputSources.h"
 #include "BrelinShared/ManualMainQueue.h"
 
@@ -64,6 +65,52 @@ TEST_F(InputSourcesTest, InGnomeTheyAreTheDesktopsInputSources) {
     g_free(text);
     g_variant_unref(value);
     g_object_unref(settings);
+}
+
+std::string printed(const char* key) {
+    GSettings* settings = g_settings_new("org.gnome.desktop.input-sources");
+    GVariant* value = g_settings_get_value(settings, key);
+    gchar* text = g_variant_print(value, FALSE);
+    std::string result = text;
+    g_free(text);
+    g_variant_unref(value);
+    g_object_unref(settings);
+    return result;
+}
+
+// With no shell to switch, the whole list comes back after the shell's moment, Brelin first, and
+// the order the shell reads at the next login starts with Brelin.
+TEST_F(InputSourcesTest, InGnomeAddingBrelinListsItAloneUntilTheShellHasSwitchedThenTheWholeList) {
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    GSettings* settings = g_settings_new("org.gnome.desktop.input-sources");
+    g_settings_set_value(settings, "sources", g_variant_new_parsed("[('xkb', 'us'), ('xkb', 'de')]"));
+    g_settings_set_value(settings, "mru-sources", g_variant_new_parsed("[('xkb', 'de'), ('xkb', 'us')]"));
+    g_object_unref(settings);
+    LinuxInputSources sources(queue, ibus);
+    EXPECT_TRUE(sources.addBrelin());
+    EXPECT_EQ(printed("sources"), "[('ibus', 'brelin')]");
+    EXPECT_EQ(printed("mru-sources"), "[('ibus', 'brelin'), ('xkb', 'us'), ('xkb', 'de')]");
+    queue.advance(std::chrono::seconds(3));
+    EXPECT_EQ(printed("sources"), "[('ibus', 'brelin'), ('xkb', 'us'), ('xkb', 'de')]");
+    EXPECT_TRUE(sources.includesBrelin());
+}
+
+TEST(GnomeSourceSwitch, PutsTheEngineFirstAndAloneWhileTheShellKnowsMoreThanOneSource) {
+    using Sources = GnomeSources;
+    const std::pair<std::string, std::string> brelin{"ibus", "brelin"}, us{"xkb", "us"}, de{"xkb", "de"};
+    struct Case {
+        Sources sources;
+        GnomeSourceSwitch expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{}, {{brelin}, std::nullopt, {brelin}}},
+             {{us}, {{brelin, us}, std::nullopt, {brelin, us}}},
+             {{brelin}, {{brelin}, std::nullopt, {brelin}}},
+             {{us, de}, {{brelin}, Sources{brelin, us, de}, {brelin, us, de}}},
+             {{us, brelin}, {{brelin}, Sources{brelin, us}, {brelin, us}}},
+             {{us, brelin, de}, {{brelin}, Sources{brelin, us, de}, {brelin, us, de}}},
+         })
+        EXPECT_EQ(GnomeSourceSwitch::toEngine(c.sources, "brelin"), c.expected) << c.sources.size();
 }
 
 TEST_F(InputSourcesTest, ObserversHearOfAChangeOnTheMainQueueOnceForABurst) {

@@ -117,8 +117,20 @@ std::expected<std::string, std::string> GnomeShell::evalText(const std::string& 
     return value.get<std::string>();
 }
 
+// The shell opens its overview as a session starts, and the overview takes every key typed, Super+Space
+// included, until it is left; the desktop starts where a user is once they left it.
 bool GnomeShell::waitUntilReady(std::chrono::milliseconds timeout) {
-    return waitUntil([&] { return eval("1").has_value(); }, timeout, std::chrono::milliseconds(100));
+    return waitUntil(
+        [&] {
+            auto ready = eval("const Main = imports.ui.main;"
+                              "const overview = Main.overview;"
+                              "const started = !Main.layoutManager._startingUp;"
+                              "if (started && overview.visible && !overview.animationInProgress)"
+                              "    overview.hide();"
+                              "started && !overview.visible && !overview.animationInProgress");
+            return ready && *ready == "true";
+        },
+        timeout, std::chrono::milliseconds(100));
 }
 
 std::string GnomeShell::inputSourceIndicator() {
@@ -153,14 +165,41 @@ std::string GnomeShell::currentInputSourceName() {
         .value_or("");
 }
 
+std::string GnomeShell::ibusEngine() {
+    return evalText("imports.misc.ibusManager.getIBusManager()._currentEngineName ?? ''").value_or("");
+}
+
+bool GnomeShell::activateInputSource(const std::string& id) {
+    auto done = eval(std::string(indicatorScript) +
+                     "const source = Object.values(manager.inputSources)"
+                     "    .find(s => s.id === " +
+                     quoted(id) +
+                     ");"
+                     "const item = source ? indicator._menuItems[source.index] : null;"
+                     "if (item) item.activate(imports.gi.Clutter.get_current_event());"
+                     "!!item");
+    return done && *done == "true";
+}
+
 bool GnomeShell::focusWindow(const std::string& pattern) {
     auto done = eval("const pattern = new RegExp(" + quoted(pattern) +
                      ");"
                      "const window = global.get_window_actors().map(a => a.meta_window)"
                      "    .find(w => pattern.test(w.get_title() || ''));"
-                     "if (window) window.activate(global.get_current_time());"
+                     "if (window) imports.ui.main.activateWindow(window);"
                      "!!window");
     return done && *done == "true";
+}
+
+std::string GnomeShell::windowApplication(const std::string& pattern) {
+    return evalText("const pattern = new RegExp(" + quoted(pattern) +
+                    ");"
+                    "const window = global.get_window_actors().map(a => a.meta_window)"
+                    "    .find(w => pattern.test(w.get_title() || ''));"
+                    "const app = window ? imports.gi.Shell.WindowTracker.get_default().get_window_app(window)"
+                    "                   : null;"
+                    "app && app.get_id() ? app.get_id() : ''")
+        .value_or("");
 }
 
 std::vector<std::string> GnomeShell::windowTitles() {

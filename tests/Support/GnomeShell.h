@@ -28,7 +28,7 @@ public:
     // value that enables it.
     static std::string installTestExtension(const std::filesystem::path& dataHome);
 
-    // Waits until the shell answers Eval.
+    // Waits until the shell answers Eval and shows the desktop, its overview left.
     bool waitUntilReady(std::chrono::milliseconds timeout);
     // Runs JavaScript in the shell; gives its value as JSON text, or the error.
     std::expected<std::string, std::string> eval(const std::string& script);
@@ -45,8 +45,17 @@ public:
     // The current input source's id ("us", "brelin") and display name.
     std::string currentInputSourceId();
     std::string currentInputSourceName();
-    // Gives the keyboard focus to the window whose title matches `pattern` (a regular expression).
+    // The IBus engine the shell last saw selected: "brelin", or "xkb:us::eng" for a layout.
+    std::string ibusEngine();
+    // Picks the input source of that id in the input-source menu, as a click on its item does;
+    // false when the menu has no such item.
+    bool activateInputSource(const std::string& id);
+    // Gives the keyboard focus to the window whose title matches `pattern` (a regular expression), as
+    // a click on it in the overview does.
     bool focusWindow(const std::string& pattern);
+    // The desktop-file id of the application the shell takes the window whose title matches
+    // `pattern` for, as the top bar and the dash show it; empty when it knows none.
+    std::string windowApplication(const std::string& pattern);
     // The titles of the windows on screen.
     std::vector<std::string> windowTitles();
     // Saves a picture of the whole screen as a PNG.

@@ -108,6 +108,21 @@ std::string announcedLine(std::deque<Process>& processes, const std::vector<std:
     return *line;
 }
 
+// An input method of the options as GNOME lists it: ('ibus', 'brelin'), ('xkb', 'gb').
+std::string gnomeSource(const std::string& name) {
+    return name.starts_with("xkb:") ? "('xkb', '" + name.substr(4) + "')" : "('ibus', '" + name + "')";
+}
+
+// The id GNOME Shell gives that source: "gb", "brelin".
+std::string gnomeSourceId(const std::string& name) {
+    return name.starts_with("xkb:") ? name.substr(4) : name;
+}
+
+// The IBus engine GNOME Shell selects for that source: a layout is typed through IBus's US engine.
+std::string gnomeSourceEngine(const std::string& name) {
+    return name.starts_with("xkb:") ? "xkb:us::eng" : name;
+}
+
 std::string joinPaths(const std::vector<std::filesystem::path>& paths) {
     std::string joined;
     for (const auto& path : paths)
@@ -310,23 +325,38 @@ void PrivateDesktop::startGnomeShell() {
     environment_.set("XDG_SESSION_TYPE", "wayland");
     environment_.set("XDG_CURRENT_DESKTOP", "GNOME");
     environment_.set("WAYLAND_DISPLAY", "brelin-wayland");
-    if (!options_.installPrefix.empty())
+    if (!options_.installPrefix.empty()) {
         environment_.set("IBUS_COMPONENT_PATH", joinPaths({options_.installPrefix / "share/ibus/component",
                                                            "/usr/share/ibus/component"}));
+        // The shell matches windows to the installed desktop files, which it takes only when their
+        // program is found.
+        environment_.set("XDG_DATA_DIRS",
+                         joinPaths({options_.installPrefix / "share", "/usr/local/share", "/usr/share"}));
+        environment_.set("PATH", (options_.installPrefix / "bin").string() + ":" + environment_.get("PATH"));
+    }
+    // Xwayland's socket folder, as the system makes it at boot: mutter would make it with the
+    // process's umask and then refuse it as not writable by all.
+    std::error_code error;
+    if (std::filesystem::create_directory("/tmp/.X11-unix", error))
+        std::filesystem::permissions("/tmp/.X11-unix",
+                                     std::filesystem::perms::all | std::filesystem::perms::sticky_bit, error);
     // The system bus is a stand-in of the desktop's own: GNOME Shell wants one, and nothing on it.
     start({"dbus-daemon", "--session", "--nofork", "--nopidfile",
            "--address=" + environment_.get("DBUS_SYSTEM_BUS_ADDRESS")});
     std::string extensions = GnomeShell::installTestExtension(folder() / "data");
-    std::string sources = "[('xkb', 'us')";
+    std::string sources = gnomeSource("xkb:us");
     for (const std::string& source : options_.inputMethods)
-        sources += source.starts_with("xkb:") ? ", ('xkb', '" + source.substr(4) + "')"
-                                              : ", ('ibus', '" + source + "')";
-    sources += "]";
-    for (const auto& setting :
-         std::vector<std::vector<std::string>>{{"org.gnome.shell", "enabled-extensions", extensions},
-                                               {"org.gnome.desktop.input-sources", "sources", sources},
-                                               {"org.gnome.desktop.session", "idle-delay", "uint32 0"},
-                                               {"org.gnome.desktop.screensaver", "lock-enabled", "false"}}) {
+        sources += ", " + gnomeSource(source);
+    // The shell orders its sources by this list only when it names more than one of them.
+    std::string lastUsed = options_.lastUsedInputMethod.empty()
+                               ? "[]"
+                               : "[" + gnomeSource(options_.lastUsedInputMethod) + ", " + sources + "]";
+    for (const auto& setting : std::vector<std::vector<std::string>>{
+             {"org.gnome.shell", "enabled-extensions", extensions},
+             {"org.gnome.desktop.input-sources", "sources", "[" + sources + "]"},
+             {"org.gnome.desktop.input-sources", "mru-sources", lastUsed},
+             {"org.gnome.desktop.session", "idle-delay", "uint32 0"},
+             {"org.gnome.desktop.screensaver", "lock-enabled", "false"}}) {
         std::vector<std::string> arguments{"gsettings", "set"};
         arguments.insert(arguments.end(), setting.begin(), setting.end());
         run(arguments);
@@ -336,7 +366,7 @@ void PrivateDesktop::startGnomeShell() {
     shell_ = std::make_unique<GnomeShell>(sessionBusAddress());
     if (!shell_->waitUntilReady(30s))
         throw std::runtime_error("GNOME Shell did not start: " + log("gnome-shell"));
-    // Its Xwayland, for X11 clients.
+    // Its Xwayland, for X11 clients, which admits only those that have its key.
     std::string display;
     waitUntil(
         [&] {
@@ -344,7 +374,11 @@ void PrivateDesktop::startGnomeShell() {
             return !display.empty();
         },
         10s);
+    // The keyboard is made here, long before a test types, so that it is in place when it does.
+    shell_->keyboard();
     environment_.set("DISPLAY", display);
+    environment_.set("XAUTHORITY",
+                     shell_->evalText("imports.gi.GLib.getenv('XAUTHORITY') ?? ''").value_or(""));
     keyboard_.reset();
 }
 
@@ -354,16 +388,20 @@ Keyboard& PrivateDesktop::keyboard() {
 
 bool PrivateDesktop::selectInputMethod(const std::string& name, std::chrono::milliseconds timeout) {
     if (shell_) {
-        // As a user switches: Super+Space until the source is the current one; the shell switches
-        // a moment after the keys, so each press is given that moment.
+        // As a user picks it in the menu of the top bar; the shell knows the IBus engines only once
+        // ibus-daemon answers it, so the item may come a moment after the shell. The source is in
+        // use once IBus has started its engine: until then the shell holds the keys back, and
+        // drops them when that takes too long. The shell also restarts ibus-daemon once as it
+        // starts, and selects the engine again then.
         return waitUntil(
             [&] {
-                if (waitUntil([&] { return currentInputMethod() == name; }, 1s, 100ms))
-                    return true;
-                keyboard().key("super+space");
-                return false;
+                if (currentInputMethod() != name &&
+                    !(shell_->activateInputSource(gnomeSourceId(name)) &&
+                      waitUntil([&] { return currentInputMethod() == name; }, 1s, 50ms)))
+                    return false;
+                return waitUntil([&] { return shell_->ibusEngine() == gnomeSourceEngine(name); }, 2s, 50ms);
             },
-            timeout, 0ms);
+            timeout, 100ms);
     }
     if (options_.framework == DesktopOptions::InputFramework::fcitx5)
         return waitUntil(
@@ -376,8 +414,13 @@ bool PrivateDesktop::selectInputMethod(const std::string& name, std::chrono::mil
 }
 
 std::string PrivateDesktop::currentInputMethod() const {
-    if (shell_)
-        return shell_->currentInputSourceId();
+    if (shell_) {
+        std::string id = shell_->currentInputSourceId();
+        for (const std::string& name : options_.inputMethods)
+            if (gnomeSourceId(name) == id)
+                return name;
+        return id == "us" ? "xkb:us" : id;
+    }
     std::string name = options_.framework == DesktopOptions::InputFramework::fcitx5
                            ? run({"fcitx5-remote", "-n"}).out
                            : run({"ibus", "engine"}).out;

@@ -37,7 +37,11 @@ struct DesktopOptions {
     bool accessibility = false;
     // The input methods the user has: IBus's preloaded engines, the fcitx5 group after keyboard-us,
     // or GNOME's input sources after the US layout. None is selected until the test says so.
+    // GNOME's input sources are named as here too: "brelin" for an IBus engine, "xkb:gb" for a layout.
     std::vector<std::string> inputMethods{};
+    // On GNOME: the source the user's session used last (first in its most-recently-used list),
+    // which the shell makes current as it starts, as it does at a login.
+    std::string lastUsedInputMethod{};
     // A prefix Brelin was installed into (ScratchInstall): its IBus component and fcitx5 addon are
     // found there beside the system's.
     std::filesystem::path installPrefix{};
@@ -82,7 +86,7 @@ public:
     GnomeShell* shell() { return shell_.get(); }
 
     // Makes `name` (one of the options' input methods, or an engine the framework knows) the
-    // current one: `ibus engine`, `fcitx5-remote -s`, or Super+Space on GNOME until it is current.
+    // current one: `ibus engine`, `fcitx5-remote -s`, or its item in GNOME's input-source menu.
     bool selectInputMethod(const std::string& name,
                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
     std::string currentInputMethod() const;

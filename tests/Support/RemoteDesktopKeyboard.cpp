@@ -3,8 +3,10 @@
 #include <X11/Xlib.h>
 #include <gio/gio.h>
 
+#include <cctype>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace brelin::testing {
@@ -54,6 +56,9 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(GDBusConnection* connection) : conn
     if (GVariant* started = call(connection_, session.c_str(), sessionInterface, "Start", nullptr)) {
         g_variant_unref(started);
         session_ = session;
+        // The first key of a new virtual keyboard is lost on its way to the client; a Shift that
+        // types nothing goes first.
+        key("Shift_L");
     }
 }
 
@@ -73,10 +78,20 @@ void RemoteDesktopKeyboard::send(unsigned keysym, bool pressed) {
 
 void RemoteDesktopKeyboard::type(const std::string& text) {
     for (char c : text) {
-        // Printable ASCII characters are their own keysyms; mutter adds the Shift a level needs.
+        // Printable ASCII characters are their own keysyms. The level a character needs is not
+        // enough: its key reaches the client after the input method answered, and by then the
+        // Shift mutter added is gone; Shift is held as a user holds it, a moment past the key.
         unsigned keysym = c == '\n' ? keysymNamed("Return") : static_cast<unsigned char>(c);
+        bool shifted = std::isupper(static_cast<unsigned char>(c)) ||
+                       std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos;
+        if (shifted)
+            send(keysymNamed("Shift_L"), true);
         send(keysym, true);
         send(keysym, false);
+        if (shifted) {
+            std::this_thread::sleep_for(keyDelay);
+            send(keysymNamed("Shift_L"), false);
+        }
         std::this_thread::sleep_for(keyDelay);
     }
 }
@@ -87,6 +102,10 @@ void RemoteDesktopKeyboard::key(const std::string& keys) {
         std::vector<std::string> parts = split(combination, '+');
         for (const std::string& part : parts)
             send(keysymNamed(part), true);
+        // The input method answers the press later than the releases arrive; held a moment, the
+        // modifiers are still down when the client gets the key.
+        if (parts.size() > 1)
+            std::this_thread::sleep_for(keyDelay);
         for (auto part = parts.rbegin(); part != parts.rend(); ++part)
             send(keysymNamed(*part), false);
         std::this_thread::sleep_for(keyDelay);

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace brelin {
 
 namespace {
@@ -80,8 +82,19 @@ void OnboardingView::showStep(Onboarding::Step step) {
     }
     stepView_ = step == Onboarding::Step::ready ? readyStep() : permissionStep();
     layout_->addWidget(stepView_, 1);
+    fitHeight();
     if (isVisible())
         defaultButton_->setFocus(Qt::OtherFocusReason);
+}
+
+// The width is the window's own; the height grows where a font's wrapped lines need more than the
+// window's own height, so that no row is squeezed into cutting its second line.
+void OnboardingView::fitHeight() {
+    int needed = layout_->hasHeightForWidth() ? layout_->totalHeightForWidth(contentWidth)
+                                              : layout_->totalMinimumSize().height();
+    setFixedSize(contentWidth, std::max(contentHeight, needed));
+    if (QWidget* frame = window(); frame != this)
+        frame->adjustSize();
 }
 
 void OnboardingView::showEvent(QShowEvent* event) {
@@ -149,7 +162,7 @@ QWidget* OnboardingView::readyStep() {
     followSettings(step, settings,
                    [this, hint] { hint->setText(ViewStyle::text(onboarding_.switchHint())); });
     card->addRow(switchRow);
-    card->addRow(new SettingsRowWidget(Onboarding::menuRowTitle, Onboarding::menuRowCaption, nullptr));
+    card->addRow(new SettingsRowWidget(Onboarding::menuRowTitle, onboarding_.menuRowCaption(), nullptr));
     layout->addWidget(card);
     layout->addStretch(1);
 

@@ -31,6 +31,7 @@ protected:
 
 private:
     void showStep(Onboarding::Step step);
+    void fitHeight();
     QWidget* permissionStep();
     QWidget* readyStep();
 

@@ -1,0 +1,51 @@
+// A new user on GNOME under Wayland: Brelin is installed but not among the input sources (the user
+// has two keyboard layouts), they start it and press the onboarding's button, and then type
+// Vietnamese in a Wayland GTK entry without another key or setting.
+#include "tests/Support/Clients/TestEntry.h"
+#include "tests/Support/GnomeShell.h"
+#include "tests/Support/PrivateDesktop.h"
+#include "tests/Support/ScratchInstall.h"
+#include "tests/Support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+namespace brelin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(GnomeOnboarding, TheButtonMakesBrelinTheCurrentSourceAndItTypesAtOnce) {
+    ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
+    ASSERT_TRUE(install.succeeded()) << install.output();
+    PrivateDesktop desktop({.display = DesktopOptions::Display::gnomeWayland,
+                            .inputMethods = {"xkb:gb"},
+                            .installPrefix = install.prefix()});
+    GnomeShell& shell = *desktop.shell();
+    desktop.start({(install.prefix() / "bin/brelin").string()});
+    ASSERT_TRUE(desktop.focusWindow("^Chào mừng đến với Brelin$")) << desktop.log("brelin");
+    ASSERT_EQ(shell.currentInputSourceId(), "us");
+    // The top bar, the dash and the window switcher show Brelin's name and icon.
+    EXPECT_EQ(shell.windowApplication("^Chào mừng đến với Brelin$"), "vn.brelin.Brelin.desktop");
+
+    desktop.keyboard().key("Return");
+    EXPECT_TRUE(waitUntil([&] { return shell.currentInputSourceId() == "brelin"; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "V"; }, 5s));
+    // Every source the user had comes back once the shell has switched, Brelin first; the shell
+    // restores Brelin at the next login.
+    auto setting = [&](const char* key) {
+        return desktop.run({"gsettings", "get", "org.gnome.desktop.input-sources", key}).out;
+    };
+    const std::string all = "[('ibus', 'brelin'), ('xkb', 'us'), ('xkb', 'gb')]\n";
+    EXPECT_TRUE(waitUntil([&] { return setting("sources") == all; }, 5s)) << setting("sources");
+    EXPECT_EQ(setting("mru-sources"), all);
+    EXPECT_EQ(shell.currentInputSourceId(), "brelin");
+    EXPECT_TRUE(shell.screenshot(desktop.folder() / "onboarding-ready.png"));
+
+    TestEntry entry(desktop, BRELIN_CLIENT_GTK3, "wayland");
+    desktop.keyboard().type("vieetj");
+    EXPECT_TRUE(waitUntil([&] { return entry.text() == "việt"; }, 5s)) << entry.text();
+    EXPECT_EQ(shell.currentInputSourceName(), "Vietnamese (Brelin)");
+}
+
+} // namespace
+} // namespace brelin::testing

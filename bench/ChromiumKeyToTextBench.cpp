@@ -93,8 +93,8 @@ private:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         std::string text;
-        if (XGetWindowProperty(display_, window_, name_, 0, 4096, False, utf8_, &type, &format, &count, &after,
-                               &data) == Success &&
+        if (XGetWindowProperty(display_, window_, name_, 0, 4096, False, utf8_, &type, &format, &count,
+                               &after, &data) == Success &&
             data != nullptr)
             text.assign(reinterpret_cast<const char*>(data), count);
         if (data != nullptr)

@@ -12,12 +12,12 @@ EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingS
 }
 
 bool reordersPassedKeys(const ClientFacts& facts) {
-    return facts.appliesPassedKeysLate || facts.toolkit == ClientToolkit::gtk4 ||
+    return facts.appliesPassedKeysLate || reordersPassedKeysInEnglish(facts) ||
            facts.toolkit == ClientToolkit::xim || isLibreOffice(facts);
 }
 
 bool reordersPassedKeysInEnglish(const ClientFacts& facts) {
-    return facts.toolkit == ClientToolkit::gtk4;
+    return facts.toolkit == ClientToolkit::gtk4 || facts.toolkit == ClientToolkit::gnomeShell;
 }
 
 bool isLibreOffice(const ClientFacts& facts) {

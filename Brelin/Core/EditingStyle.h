@@ -26,11 +26,13 @@ enum class EditingStyle {
 EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingStyle> fixed = std::nullopt);
 
 // Clients that apply a key they were told to handle themselves out of order with the engine's edits:
-// GTK 4 and LibreOffice later than text committed for the next key, the XIM bridge before text
-// committed for the same key, and clients that say they apply passed keys late. A key that follows edits there is committed with them, or sent after
-// them, and in the first two every key that types text is committed by the engine.
+// GTK 4, LibreOffice and the clients that say so (fcitx5's modules) later than text committed for
+// the next key, the XIM bridge before text committed for the same key, GNOME Shell with the modifiers
+// of a later moment (a Shift released meanwhile makes "V" a "v"). A key that follows edits there is
+// committed with them, or sent after them, and in a word edited in place every key that types text
+// is committed by the engine.
 bool reordersPassedKeys(const ClientFacts& facts);
-// GTK 4 even reorders keys it handles itself among each other when nothing is edited.
+// GTK 4 and GNOME Shell reorder keys they handle themselves even when nothing is edited.
 bool reordersPassedKeysInEnglish(const ClientFacts& facts);
 bool isLibreOffice(const ClientFacts& facts);
 

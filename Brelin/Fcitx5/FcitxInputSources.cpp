@@ -34,7 +34,8 @@ Subscription FcitxInputSources::observe(std::function<void()> handler) {
 }
 
 // Brelin is added to the current group and made the input method of the focused field.
-void FcitxInputSources::addBrelin() {
+// fcitx5 lets its addons change the group and the input method in use: nothing is left to the user.
+bool FcitxInputSources::addBrelin() {
     if (!state().isListed) {
         fcitx::InputMethodManager& manager = instance_.inputMethodManager();
         fcitx::InputMethodGroup group = manager.currentGroup();
@@ -43,6 +44,7 @@ void FcitxInputSources::addBrelin() {
         manager.save();
     }
     instance_.setCurrentInputMethod(inputMethod_);
+    return true;
 }
 
 void FcitxInputSources::openSettings() {

@@ -22,7 +22,7 @@ public:
 
     InputSourceState state() override;
     Subscription observe(std::function<void()> handler) override;
-    void addBrelin() override;
+    bool addBrelin() override;
     void openSettings() override;
 
     // The group or the input method in use changed.

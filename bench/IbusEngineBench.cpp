@@ -8,8 +8,8 @@
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusEngine.h"
 #include "Brelin/Linux/IbusInputMethod.h"
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "tests/Linux/IbusPeerConnection.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "Brelin/Core/ApplicationEntry.h"
 #include "Brelin/Qt/Views/ContentViews.h"
 #include "Brelin/Qt/Views/SettingsView.h"
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "BrelinShared/BrelinIdentity.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <QApplication>
 #include <QFont>

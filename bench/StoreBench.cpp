@@ -8,7 +8,6 @@
 // The command benchmarks run the built program with XDG_CONFIG_HOME pointing at the store.
 
 #include "Brelin/Core/KeyboardTap.h"
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "BrelinEngine/Composer.h"
 #include "BrelinEngine/Unicode.h"
 #include "BrelinEngine/VietnameseCharacters.h"
@@ -16,6 +15,7 @@
 #include "BrelinShared/BrelinIdentity.h"
 #include "BrelinShared/Preferences.h"
 #include "tests/Support/Process.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <benchmark/benchmark.h>
 

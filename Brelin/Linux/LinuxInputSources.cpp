@@ -95,6 +95,11 @@ LinuxInputSources::LinuxInputSources(MainQueue& mainQueue, IbusConnection& ibus)
 
 LinuxInputSources::~LinuxInputSources() {
     ibus_.onStateChanged = nullptr;
+    // A program that quits in the middle of a switch gives the user's whole list back.
+    if (settings_->gnome != nullptr && pendingGnomeSources_) {
+        writeSources(settings_->gnome, gnomeKey, *pendingGnomeSources_);
+        g_settings_sync();
+    }
     if (settings_->gnome != nullptr) {
         g_signal_handlers_disconnect_by_data(settings_->gnome, this);
         g_object_unref(settings_->gnome);

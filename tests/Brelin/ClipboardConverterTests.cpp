@@ -1,7 +1,7 @@
 #include "Brelin/Core/ClipboardConverter.h"
-#include "Brelin/Simulated/SimulatedPasteboard.h"
 #include "BrelinConvert/RtfReader.h"
 #include "BrelinConvert/RtfWriter.h"
+#include "tests/Support/Simulated/SimulatedPasteboard.h"
 
 #include <gtest/gtest.h>
 

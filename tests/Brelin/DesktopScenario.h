@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Brelin/Core/ApplicationEntry.h"
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "BrelinShared/BrelinIdentity.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <gtest/gtest.h>
 

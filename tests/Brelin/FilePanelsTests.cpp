@@ -1,5 +1,5 @@
 #include "Brelin/Core/FilePanels.h"
-#include "Brelin/Simulated/SimulatedDialogs.h"
+#include "tests/Support/Simulated/SimulatedDialogs.h"
 
 #include <gtest/gtest.h>
 

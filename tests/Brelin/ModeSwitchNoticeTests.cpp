@@ -1,7 +1,7 @@
 #include "Brelin/Core/ModeSwitchNotice.h"
 #include "Brelin/Core/Theme.h"
-#include "Brelin/Simulated/SimulatedNoticePanel.h"
-#include "BrelinShared/ManualMainQueue.h"
+#include "tests/Support/ManualMainQueue.h"
+#include "tests/Support/Simulated/SimulatedNoticePanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "BrelinEngine/Unicode.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedTextField.h"
+#include "tests/Support/Simulated/SimulatedTextField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BrelinShared/DefaultsDatabase.h"
-#include "BrelinShared/ManualMainQueue.h"
 #include "tests/BrelinShared/TemporaryConfigFolder.h"
+#include "tests/Support/ManualMainQueue.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrelinShared/ManualMainQueue.h"
 #include "BrelinShared/Preferences.h"
 #include "tests/BrelinShared/TemporaryConfigFolder.h"
+#include "tests/Support/ManualMainQueue.h"
 
 #include <gtest/gtest.h>
 

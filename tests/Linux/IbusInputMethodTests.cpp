@@ -6,8 +6,8 @@
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusEngine.h"
 #include "Brelin/Linux/IbusInputMethod.h"
-#include "Brelin/Simulated/SimulatedDesktop.h"
 #include "tests/Linux/IbusPeerConnection.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
 #include <chrono>
 #include <filesystem>
@@ -189,8 +189,9 @@ constexpr guint preeditOnly = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
 const Mix mixes[] = {
     {"TextInCharacters", surrounding, "gtk3-im:gedit", true,
      {false, false, false, true, false, true, false}, {"-1", "+ê", "-2", "+ệt"}},
+    // GNOME Shell would apply a passed key with the modifiers of a later moment.
     {"TextInBytes", surrounding, "gnome-shell", true,
-     {false, false, false, true, false, true, false}, {"-1", "+ê", "-2", "+ệt"}},
+     {true, true, true, true, true, true, true}, {"+v", "+i", "+e", "-1", "+ê", "+t", "-2", "+ệt", "+,"}},
     {"TextOfAClientThatReordersKeys", surrounding, "gtk4-im:org.gnome.TextEditor", true,
      {true, true, true, true, true, true, true}, {"+v", "+i", "+e", "-1", "+ê", "+t", "-2", "+ệt", "+,"}},
     {"ComposedTextOnly", preeditOnly, "gtk3-im:chromium", false,

@@ -1,7 +1,7 @@
 // The status menu offered as the focused IBus engine's properties: what the panel is sent, and what
 // choosing a property runs.
 #include "Brelin/Linux/IbusStatusMenu.h"
-#include "BrelinShared/ManualMainQueue.h"
+#include "tests/Support/ManualMainQueue.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

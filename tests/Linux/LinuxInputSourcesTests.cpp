@@ -1,7 +1,7 @@
 // Whether Brelin is one of the user's input sources, and adding it, in GNOME and elsewhere.
 #include "Brelin/Linux/GnomeSourceSwitch.h"
 #include "Brelin/Linux/LinuxInputSources.h"
-#include "BrelinShared/ManualMainQueue.h"
+#include "tests/Support/ManualMainQueue.h"
 
 #include <cstdlib>
 #include <gio/gio.h>

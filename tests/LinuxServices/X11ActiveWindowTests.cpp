@@ -1,8 +1,8 @@
 // The application in front follows the active window a window manager names on X11, in a private X
 // server where the test plays the window manager.
 #include "Brelin/Linux/LinuxWorkspace.h"
-#include "BrelinShared/ManualMainQueue.h"
 #include "tests/Support/MainLoop.h"
+#include "tests/Support/ManualMainQueue.h"
 #include "tests/Support/PrivateDesktop.h"
 
 #include <gtest/gtest.h>

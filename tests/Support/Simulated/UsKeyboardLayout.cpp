@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/UsKeyboardLayout.h"
+#include "tests/Support/Simulated/UsKeyboardLayout.h"
 
 #include "BrelinEngine/Unicode.h"
 

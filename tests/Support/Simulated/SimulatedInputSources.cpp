@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedInputSources.h"
+#include "tests/Support/Simulated/SimulatedInputSources.h"
 
 namespace brelin {
 

@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedPasteboard.h"
+#include "tests/Support/Simulated/SimulatedPasteboard.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedDialogs.h"
+#include "tests/Support/Simulated/SimulatedDialogs.h"
 
 namespace brelin {
 

@@ -1,4 +1,4 @@
-#include "BrelinShared/ManualMainQueue.h"
+#include "tests/Support/ManualMainQueue.h"
 
 #include <algorithm>
 

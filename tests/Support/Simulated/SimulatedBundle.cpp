@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedBundle.h"
+#include "tests/Support/Simulated/SimulatedBundle.h"
 
 namespace brelin {
 

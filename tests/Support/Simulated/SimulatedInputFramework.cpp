@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedInputFramework.h"
+#include "tests/Support/Simulated/SimulatedInputFramework.h"
 
 #include "BrelinEngine/Unicode.h"
 

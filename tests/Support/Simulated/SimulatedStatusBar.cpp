@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedStatusBar.h"
+#include "tests/Support/Simulated/SimulatedStatusBar.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedInstalledApplications.h"
+#include "tests/Support/Simulated/SimulatedInstalledApplications.h"
 
 namespace brelin {
 

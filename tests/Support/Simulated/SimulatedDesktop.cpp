@@ -1,7 +1,7 @@
-#include "Brelin/Simulated/SimulatedDesktop.h"
+#include "tests/Support/Simulated/SimulatedDesktop.h"
 
-#include "Brelin/Simulated/UsKeyboardLayout.h"
 #include "BrelinEngine/Unicode.h"
+#include "tests/Support/Simulated/UsKeyboardLayout.h"
 
 namespace brelin {
 

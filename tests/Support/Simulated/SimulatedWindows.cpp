@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedWindows.h"
+#include "tests/Support/Simulated/SimulatedWindows.h"
 
 namespace brelin {
 

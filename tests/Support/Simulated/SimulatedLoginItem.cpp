@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedLoginItem.h"
+#include "tests/Support/Simulated/SimulatedLoginItem.h"
 
 #include <utility>
 

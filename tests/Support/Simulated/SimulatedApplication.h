@@ -2,7 +2,7 @@
 
 #include "Brelin/Platform/InputContext.h"
 #include "Brelin/Platform/Workspace.h"
-#include "Brelin/Simulated/SimulatedTextField.h"
+#include "tests/Support/Simulated/SimulatedTextField.h"
 
 #include <optional>
 

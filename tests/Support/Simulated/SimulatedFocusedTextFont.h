@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brelin/Platform/FocusedTextFont.h"
-#include "Brelin/Simulated/SimulatedApplication.h"
+#include "tests/Support/Simulated/SimulatedApplication.h"
 
 #include <functional>
 

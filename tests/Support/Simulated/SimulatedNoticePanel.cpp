@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedNoticePanel.h"
+#include "tests/Support/Simulated/SimulatedNoticePanel.h"
 
 namespace brelin {
 

@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedFocusedTextFont.h"
+#include "tests/Support/Simulated/SimulatedFocusedTextFont.h"
 
 namespace brelin {
 

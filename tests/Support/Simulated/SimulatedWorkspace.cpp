@@ -1,4 +1,4 @@
-#include "Brelin/Simulated/SimulatedWorkspace.h"
+#include "tests/Support/Simulated/SimulatedWorkspace.h"
 
 namespace brelin {
 

@@ -5,6 +5,7 @@
 // and with IBus's own keyboard engine, which passes every key; median and 99th percentile of each.
 //
 // The keys are syllables typed without tone or mark keys, so the text is the keys in either engine.
+#include "bench/Percentiles.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/PrivateDesktop.h"
 
@@ -156,11 +157,7 @@ void typeAndTime(benchmark::State& state, const std::string& engine) {
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
     }
-    if (micros.empty())
-        return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    brelin::bench::reportPercentiles(state, std::move(micros));
 }
 
 void Brelin(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusEngine.h"
 #include "Brelin/Linux/IbusInputMethod.h"
+#include "bench/Percentiles.h"
 #include "tests/Linux/IbusPeerConnection.h"
 #include "tests/Support/Simulated/SimulatedDesktop.h"
 
@@ -68,13 +69,9 @@ struct KeyTimes {
     }
 
     void report(benchmark::State& state) {
-        std::sort(wall.begin(), wall.end());
-        std::sort(cpu.begin(), cpu.end());
         state.counters["keys"] = double(wall.size());
-        state.counters["median_us"] = wall[wall.size() / 2];
-        state.counters["p99_us"] = wall[wall.size() * 99 / 100];
-        state.counters["cpu_median_us"] = cpu[cpu.size() / 2];
-        state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
+        bench::reportPercentiles(state, wall);
+        bench::reportPercentiles(state, cpu, "cpu_");
         state.SetItemsProcessed(std::int64_t(wall.size()));
     }
 };

@@ -8,6 +8,8 @@
 //
 // The keys are syllables typed without tone or mark keys, so the text is the keys in either engine
 // and in either mode.
+#include "bench/Percentiles.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -147,9 +149,7 @@ void KeyToText(benchmark::State& state) {
     if (engine != nullptr)
         state.counters["engine_cpu_us_per_key"] =
             double(processorTime(engine) - engineStart) / 1e3 / double(micros.size());
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    brelin::bench::reportPercentiles(state, std::move(micros));
 }
 
 BENCHMARK(KeyToText)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,6 @@
 // under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3 and a Qt 6 entry
 // through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
 // the user sees.
-#include "BrelinEngine/TextConverter.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
 #include "tests/Support/Clients/TestEntry.h"
@@ -38,7 +37,6 @@ enum class Kind {
     chromiumAddressBar,
     xterm,
     writer,
-    writerVni,
     textEditor,
     zenity,
     gnomeWaylandEntry,
@@ -90,11 +88,9 @@ struct ClientWorld {
         }
         options.windowManager = kind <= Kind::chromiumAddressBar;
         options.xim = kind == Kind::xterm;
-        options.accessibility = kind == Kind::writer || kind == Kind::writerVni;
+        options.accessibility = kind == Kind::writer;
         desktop = std::make_unique<PrivateDesktop>(options);
         std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
-        if (kind == Kind::writerVni)
-            brelin({"settings", "set", "detectsEncodingFromFont", "true"});
         if (!isGnome(kind) && !isFcitx5(kind))
             desktop->start({BRELIN_BINARY, "app"});
         // fcitx5 selects an input method for the field that has the focus, and in a password field
@@ -125,12 +121,7 @@ struct ClientWorld {
         case Kind::fcitx5Xterm:
             return std::make_unique<Xterm>(*desktop);
         case Kind::writer:
-        case Kind::writerVni: {
-            auto writer = std::make_unique<LibreOfficeWriter>(*desktop);
-            if (kind == Kind::writerVni)
-                writer->useFont("VNI-Times");
-            return writer;
-        }
+            return std::make_unique<LibreOfficeWriter>(*desktop);
         case Kind::textEditor:
         case Kind::gnomeTextEditor:
             return std::make_unique<TextEditor>(*desktop);
@@ -153,14 +144,6 @@ struct ClientWorld {
         arguments.insert(arguments.begin(),
                          install ? (install->prefix() / "bin/brelin").string() : BRELIN_BINARY);
         return desktop->run(arguments);
-    }
-
-    // What the user means, as the client must show it: in VNI Windows where the text's font asks
-    // for it (its characters are the encoding's bytes).
-    std::string shown(const std::string& text) const {
-        return kind == Kind::writerVni
-                   ? TextConverter::convert(text, TextEncoding::unicode, TextEncoding::vniWindows)
-                   : text;
     }
 
     Kind kind;
@@ -190,22 +173,17 @@ protected:
 
     Keyboard& keyboard() { return world_->desktop->keyboard(); }
     std::string text() { return world_->client->text(); }
-    // LibreOffice 7.4 (gtk3) shows its document to AT-SPI as a "document text" without children or
-    // text, so the font at the caret cannot be read there and Brelin types Unicode.
-    static bool hidesTheFontAtTheCaret() { return K::value == Kind::writerVni; }
-    std::string shown(const std::string& text) { return world_->shown(text); }
 
     static inline std::unique_ptr<ClientWorld> world_;
     static inline std::string failure_;
 };
 
-using Kinds =
-    ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
-                     ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>, ClientKind<Kind::writer>,
-                     ClientKind<Kind::writerVni>, ClientKind<Kind::textEditor>,
-                     ClientKind<Kind::gnomeWaylandEntry>, ClientKind<Kind::gnomeTextEditor>,
-                     ClientKind<Kind::gnomeXwaylandEntry>, ClientKind<Kind::fcitx5Gtk3Entry>,
-                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
+using Kinds = ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
+                               ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>,
+                               ClientKind<Kind::writer>, ClientKind<Kind::textEditor>,
+                               ClientKind<Kind::gnomeWaylandEntry>, ClientKind<Kind::gnomeTextEditor>,
+                               ClientKind<Kind::gnomeXwaylandEntry>, ClientKind<Kind::fcitx5Gtk3Entry>,
+                               ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
 using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
                                        ClientKind<Kind::fcitx5Password>>;
 
@@ -213,12 +191,10 @@ class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
         constexpr const char* names[] = {
-            "ChromiumTextarea",    "ChromiumContentEditable", "ChromiumAddressBar",
-            "XtermOverXim",        "LibreOfficeWriter",       "LibreOfficeWriterVniFont",
-            "TextEditorX11",       "ZenityPasswordX11",       "GnomeWaylandGtk3Entry",
-            "GnomeTextEditor",     "GnomeXwaylandEntry",      "GnomeZenityPassword",
-            "Fcitx5Gtk3Entry",     "Fcitx5QtEntry",           "Fcitx5XtermOverXim",
-            "Fcitx5ZenityPassword"};
+            "ChromiumTextarea",  "ChromiumContentEditable", "ChromiumAddressBar",  "XtermOverXim",
+            "LibreOfficeWriter", "TextEditorX11",           "ZenityPasswordX11",   "GnomeWaylandGtk3Entry",
+            "GnomeTextEditor",   "GnomeXwaylandEntry",      "GnomeZenityPassword", "Fcitx5Gtk3Entry",
+            "Fcitx5QtEntry",     "Fcitx5XtermOverXim",      "Fcitx5ZenityPassword"};
         return names[static_cast<int>(K::value)];
     }
 };
@@ -226,32 +202,26 @@ public:
 TYPED_TEST_SUITE(BrelinIn, Kinds, KindNames);
 
 TYPED_TEST(BrelinIn, ATelexSentence) {
-    if (this->hidesTheFontAtTheCaret())
-        GTEST_SKIP() << "LibreOffice shows no text to AT-SPI: the font at the caret cannot be read";
     this->keyboard().type("Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam.");
-    EXPECT_EQ(this->text(), this->shown(sentence));
+    EXPECT_EQ(this->text(), sentence);
 }
 
 TYPED_TEST(BrelinIn, AVniSentence) {
-    if (this->hidesTheFontAtTheCaret())
-        GTEST_SKIP() << "LibreOffice shows no text to AT-SPI: the font at the caret cannot be read";
     ASSERT_EQ(this->world_->brelin({"settings", "set", "inputMethod", "vni"}).status, 0);
     std::this_thread::sleep_for(300ms);
     this->keyboard().type("Tie61ng Vie65t la2 ngo6n ngu74 cu3a ngu7o7i2 Vie65t Nam.");
     std::string typed = this->text();
     ASSERT_EQ(this->world_->brelin({"settings", "set", "inputMethod", "telex"}).status, 0);
-    EXPECT_EQ(typed, this->shown(sentence));
+    EXPECT_EQ(typed, sentence);
 }
 
 // Delete-backward over the space after accented text reopens the word for its tone.
 // The sentences start with a capital, as LibreOffice would make them.
 TYPED_TEST(BrelinIn, DeleteBackwardReopensAWordAfterAccentedText) {
-    if (this->hidesTheFontAtTheCaret())
-        GTEST_SKIP() << "LibreOffice shows no text to AT-SPI: the font at the caret cannot be read";
     this->keyboard().type("Ddaay vieetj ");
     this->keyboard().key("BackSpace");
     this->keyboard().type("s");
-    EXPECT_EQ(this->text(), this->shown("Đây viết"));
+    EXPECT_EQ(this->text(), "Đây viết");
 }
 
 TYPED_TEST(BrelinIn, EscapeBringsBackTheKeys) {

@@ -10,7 +10,8 @@
 
 namespace brelin::bench {
 
-inline void reportPercentiles(benchmark::State& state, std::vector<double> micros, const std::string& prefix = "") {
+inline void reportPercentiles(benchmark::State& state, std::vector<double> micros,
+                              const std::string& prefix = "") {
     if (micros.empty())
         return;
     std::sort(micros.begin(), micros.end());

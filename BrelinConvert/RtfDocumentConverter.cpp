@@ -27,6 +27,12 @@ bool isVerbatimDestination(std::string_view word) {
     return word == "colortbl" || (destination && destination != RtfDestination::secondaryText);
 }
 
+// Generated text (list numbers) is read where it stands, so it opens nothing.
+bool opensDestination(std::string_view word) {
+    std::optional<RtfDestination> destination = rtfDestination(word);
+    return destination && destination != RtfDestination::generatedText;
+}
+
 bool isLetter(char c) {
     return unicode::isAsciiLetter(static_cast<unsigned char>(c));
 }
@@ -183,9 +189,10 @@ private:
         copyWord(token.raw, token.isDelimited);
         if (name == "bin") {
             // Its data follows as binary tokens, copied as they are.
-        } else if (group().destination == Destination::fontTable) {
+        } else if (group().destination == Destination::fontTable && !opensDestination(name)) {
             fontTable_.word(name, parameter);
-        } else if (isVerbatimDestination(name)) {
+        } else if (group().destination == Destination::fontTable || isVerbatimDestination(name)) {
+            // A destination opened inside the font table holds no font: the reader skips it too.
             group().destination = Destination::verbatim;
         } else if (name == "fonttbl") {
             group().destination = Destination::fontTable;

@@ -116,9 +116,14 @@ int runDesktopApplication(bool startedByIbus) {
 
     SettingsFileWatcher settingsWatcher(preferences.defaults());
     // Check marks follow every setting, not only those that change the mode's image or tool tip.
+    // ... and the per-application entries the application in front.
     DefaultsDatabase::Observation menuObservation;
-    if (engineMenu != nullptr)
+    Subscription menuActivations;
+    if (engineMenu != nullptr) {
         menuObservation = preferences.observeChanges([engineMenu] { engineMenu->menuMayHaveChanged(); });
+        menuActivations = workspace.observeActivations(
+            [engineMenu](const std::optional<RunningApplication>&) { engineMenu->menuMayHaveChanged(); });
+    }
     std::shared_ptr<AppDelegate> delegate =
         startApplication(preferences, platform, [&](AppDelegate& started) {
             windows.setContentViewFactory([&started, platform](const WindowSpec& spec, QWidget* parent) {

@@ -1,6 +1,8 @@
 #include "Brelin/Core/StatusItemController.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace brelin {
 
@@ -131,30 +133,100 @@ std::string_view StatusItemController::encodingName(TextEncoding encoding) {
 }
 
 Menu StatusItemController::makeMenu() {
-    bool vietnamese = preferences_.typesVietnamese();
-    InputMethod method = preferences_.method();
+    std::optional<FrontApplication> front = frontApplication();
+    return platform_.statusBar.place() == StatusItemPlace::inputSourceMenu ? nestedMenu(front)
+                                                                           : fullMenu(front);
+}
+
+Menu StatusItemController::fullMenu(const std::optional<FrontApplication>& front) {
     Menu menu;
-    menu.items.push_back(command("Tiếng Việt (V)", &StatusItemController::selectVietnamese, vietnamese));
-    menu.items.push_back(command("English (E)", &StatusItemController::selectEnglish, !vietnamese));
-    addModeChoiceItem(menu);
+    addModeItems(menu);
+    if (front)
+        menu.items.push_back(modeChoiceItem(*front));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(command("Telex", &StatusItemController::selectTelex, method == InputMethod::telex));
-    menu.items.push_back(command("VNI", &StatusItemController::selectVni, method == InputMethod::vni));
+    addMethodItems(menu);
     menu.items.push_back(MenuItem::separator());
-    addEncodingItems(menu);
-    menu.items.push_back(
-        command("Kiểm tra chính tả", &StatusItemController::toggleSpellCheck, preferences_.checksSpelling()));
-    menu.items.push_back(command("Đặt dấu kiểu mới (oà, uý)",
-                                 &StatusItemController::toggleModernTonePlacement,
-                                 preferences_.usesModernTonePlacement()));
-    menu.items.push_back(
-        command("Gõ tắt", &StatusItemController::toggleShortcuts, preferences_.expandsShortcuts()));
+    if (front) {
+        MenuItem heading;
+        heading.title = "Bảng mã cho " + front->name;
+        heading.isEnabled = false;
+        menu.items.push_back(std::move(heading));
+        std::ranges::move(encodingChoiceMenu(*front)->items, std::back_inserter(menu.items));
+        menu.items.push_back(editingChoiceItem(*front));
+        menu.items.push_back(MenuItem::separator());
+    }
+    addTypingOptionItems(menu);
     menu.items.push_back(MenuItem::separator());
     menu.items.push_back(clipboardConversionItem());
     menu.items.push_back(MenuItem::separator());
+    addProgramItems(menu);
+    return menu;
+}
+
+// The desktop's own menu shows a submenu's entries in place when it opens, and takes changes only to
+// the entries it was first given. It has an entry of its own for the mode, so the mode's entries are
+// left out; the typing options go in one submenu and the per-application choices in another, which
+// stays, hidden, while no application is in front.
+Menu StatusItemController::nestedMenu(const std::optional<FrontApplication>& front) {
+    Menu menu;
+    auto options = std::make_shared<Menu>();
+    addMethodItems(*options);
+    options->items.push_back(MenuItem::separator());
+    addTypingOptionItems(*options);
+    bool vni = preferences_.method() == InputMethod::vni;
+    MenuItem typing = MenuItem::holding(vni ? "Kiểu gõ: VNI" : "Kiểu gõ: Telex", std::move(options));
+    typing.key = "typing";
+    menu.items.push_back(std::move(typing));
+
+    const FrontApplication shown = front.value_or(FrontApplication{});
+    auto choices = std::make_shared<Menu>();
+    auto addChoices = [&choices](std::string heading, const Menu& entries) {
+        if (!choices->items.empty())
+            choices->items.push_back(MenuItem::separator());
+        MenuItem title;
+        title.title = std::move(heading);
+        title.isEnabled = false;
+        choices->items.push_back(std::move(title));
+        std::ranges::copy(entries.items, std::back_inserter(choices->items));
+    };
+    addChoices("Chế độ", *modeChoiceItem(shown).submenu);
+    addChoices("Bảng mã", *encodingChoiceMenu(shown));
+    addChoices("Cách sửa chữ", *editingChoiceItem(shown).submenu);
+    MenuItem perApplication = MenuItem::holding("Riêng cho " + shown.name, std::move(choices));
+    perApplication.key = "application";
+    perApplication.isHidden = !front;
+    menu.items.push_back(std::move(perApplication));
+
+    menu.items.push_back(clipboardConversionItem());
+    menu.items.push_back(MenuItem::separator());
+    addProgramItems(menu);
+    return menu;
+}
+
+void StatusItemController::addModeItems(Menu& menu) {
+    bool vietnamese = preferences_.typesVietnamese();
+    menu.items.push_back(check("Tiếng Việt (V)", &StatusItemController::selectVietnamese, vietnamese));
+    menu.items.push_back(check("English (E)", &StatusItemController::selectEnglish, !vietnamese));
+}
+
+void StatusItemController::addMethodItems(Menu& menu) {
+    InputMethod method = preferences_.method();
+    menu.items.push_back(check("Telex", &StatusItemController::selectTelex, method == InputMethod::telex));
+    menu.items.push_back(check("VNI", &StatusItemController::selectVni, method == InputMethod::vni));
+}
+
+void StatusItemController::addTypingOptionItems(Menu& menu) {
+    menu.items.push_back(
+        check("Kiểm tra chính tả", &StatusItemController::toggleSpellCheck, preferences_.checksSpelling()));
+    menu.items.push_back(check("Đặt dấu kiểu mới (oà, uý)", &StatusItemController::toggleModernTonePlacement,
+                               preferences_.usesModernTonePlacement()));
+    menu.items.push_back(
+        check("Gõ tắt", &StatusItemController::toggleShortcuts, preferences_.expandsShortcuts()));
+}
+
+void StatusItemController::addProgramItems(Menu& menu) {
     menu.items.push_back(command("Cài đặt…", &StatusItemController::showSettings));
     menu.items.push_back(command("Thoát Brelin", &StatusItemController::quit));
-    return menu;
 }
 
 std::optional<StatusItemController::FrontApplication> StatusItemController::frontApplication() {
@@ -166,13 +238,18 @@ std::optional<StatusItemController::FrontApplication> StatusItemController::fron
                             front->localizedName.value_or(*front->bundleIdentifier)};
 }
 
-MenuItem StatusItemController::command(std::string title, void (StatusItemController::*action)(),
-                                       bool isChecked) {
+MenuItem StatusItemController::command(std::string title, void (StatusItemController::*action)()) {
     std::weak_ptr<StatusItemController> weak = weak_from_this();
-    MenuItem item = MenuItem::command(std::move(title), [weak, action] {
+    return MenuItem::command(std::move(title), [weak, action] {
         if (auto target = weak.lock())
             (target.get()->*action)();
     });
+}
+
+MenuItem StatusItemController::check(std::string title, void (StatusItemController::*action)(),
+                                     bool isChecked) {
+    MenuItem item = command(std::move(title), action);
+    item.isCheckable = true;
     item.isChecked = isChecked;
     return item;
 }
@@ -180,54 +257,55 @@ MenuItem StatusItemController::command(std::string title, void (StatusItemContro
 template <typename Argument>
 MenuItem StatusItemController::command(std::string title,
                                        void (StatusItemController::*action)(const Argument&),
-                                       Argument argument, bool isChecked) {
+                                       Argument argument) {
     std::weak_ptr<StatusItemController> weak = weak_from_this();
-    MenuItem item = MenuItem::command(std::move(title), [weak, action, argument] {
+    return MenuItem::command(std::move(title), [weak, action, argument] {
         if (auto target = weak.lock())
             (target.get()->*action)(argument);
     });
+}
+
+template <typename Argument>
+MenuItem StatusItemController::check(std::string title, void (StatusItemController::*action)(const Argument&),
+                                     Argument argument, bool isChecked) {
+    MenuItem item = command(std::move(title), action, std::move(argument));
+    item.isCheckable = true;
     item.isChecked = isChecked;
     return item;
 }
 
-void StatusItemController::addModeChoiceItem(Menu& menu) {
-    std::optional<FrontApplication> front = frontApplication();
-    if (!front)
-        return;
-    ModeChoice current = storedChoice(preferences_.modeChoices(), front->bundleIdentifier);
+MenuItem StatusItemController::modeChoiceItem(const FrontApplication& front) {
+    ModeChoice current = storedChoice(preferences_.modeChoices(), front.bundleIdentifier);
     auto submenu = std::make_shared<Menu>();
     for (ModeChoice choice : allCases<ModeChoice>())
         submenu->items.push_back(
-            command(std::string(modeChoiceTitle(choice)), &StatusItemController::selectModeChoice,
-                    ApplicationModeChoice{front->bundleIdentifier, choice}, choice == current));
-    menu.items.push_back(MenuItem::holding("Chế độ cho " + front->name, std::move(submenu)));
+            check(std::string(modeChoiceTitle(choice)), &StatusItemController::selectModeChoice,
+                  ApplicationModeChoice{front.bundleIdentifier, choice}, choice == current));
+    MenuItem item = MenuItem::holding("Chế độ cho " + front.name, std::move(submenu));
+    item.key = "mode";
+    return item;
 }
 
-void StatusItemController::addEncodingItems(Menu& menu) {
-    std::optional<FrontApplication> front = frontApplication();
-    if (!front)
-        return;
-    MenuItem heading;
-    heading.title = "Bảng mã cho " + front->name;
-    heading.isEnabled = false;
-    menu.items.push_back(std::move(heading));
-    EncodingChoice current = storedChoice(preferences_.encodingChoices(), front->bundleIdentifier);
+std::shared_ptr<Menu> StatusItemController::encodingChoiceMenu(const FrontApplication& front) {
+    EncodingChoice current = storedChoice(preferences_.encodingChoices(), front.bundleIdentifier);
+    auto menu = std::make_shared<Menu>();
     for (EncodingChoice choice : allCases<EncodingChoice>())
-        menu.items.push_back(
-            command(std::string(encodingChoiceTitle(choice)), &StatusItemController::selectEncodingChoice,
-                    ApplicationEncodingChoice{front->bundleIdentifier, choice}, choice == current));
-    addEditingChoiceItem(menu, *front);
-    menu.items.push_back(MenuItem::separator());
+        menu->items.push_back(
+            check(std::string(encodingChoiceTitle(choice)), &StatusItemController::selectEncodingChoice,
+                  ApplicationEncodingChoice{front.bundleIdentifier, choice}, choice == current));
+    return menu;
 }
 
-void StatusItemController::addEditingChoiceItem(Menu& menu, const FrontApplication& front) {
+MenuItem StatusItemController::editingChoiceItem(const FrontApplication& front) {
     EditingChoice current = storedChoice(preferences_.editingChoices(), front.bundleIdentifier);
     auto submenu = std::make_shared<Menu>();
     for (EditingChoice choice : allCases<EditingChoice>())
         submenu->items.push_back(
-            command(std::string(editingChoiceTitle(choice)), &StatusItemController::selectEditingChoice,
-                    ApplicationEditingChoice{front.bundleIdentifier, choice}, choice == current));
-    menu.items.push_back(MenuItem::holding("Cách sửa chữ cho " + front.name, std::move(submenu)));
+            check(std::string(editingChoiceTitle(choice)), &StatusItemController::selectEditingChoice,
+                  ApplicationEditingChoice{front.bundleIdentifier, choice}, choice == current));
+    MenuItem item = MenuItem::holding("Cách sửa chữ cho " + front.name, std::move(submenu));
+    item.key = "editing";
+    return item;
 }
 
 MenuItem StatusItemController::clipboardConversionItem() {
@@ -242,7 +320,7 @@ MenuItem StatusItemController::clipboardConversionItem() {
         std::string title = std::string(encodingName(conversion.source)) + " → " +
                             std::string(encodingName(conversion.target));
         submenu->items.push_back(
-            command(std::move(title), &StatusItemController::convertClipboard, conversion, false));
+            command(std::move(title), &StatusItemController::convertClipboard, conversion));
     }
     return MenuItem::holding("Chuyển mã clipboard", std::move(submenu));
 }

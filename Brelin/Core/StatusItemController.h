@@ -79,14 +79,28 @@ private:
                          ClipboardConversions clipboard);
 
     std::optional<FrontApplication> frontApplication();
-    // An item whose action reaches this controller only while it lives.
-    MenuItem command(std::string title, void (StatusItemController::*action)(), bool isChecked = false);
+    // Every entry at the top, as a menu of its own opened by a click shows it.
+    Menu fullMenu(const std::optional<FrontApplication>& front);
+    // The same entries grouped in submenus, for a menu the desktop shows inside its own.
+    Menu nestedMenu(const std::optional<FrontApplication>& front);
+
+    // Entries whose action reaches this controller only while it lives; a check entry shows its mark.
+    MenuItem command(std::string title, void (StatusItemController::*action)());
+    MenuItem check(std::string title, void (StatusItemController::*action)(), bool isChecked);
     template <typename Argument>
     MenuItem command(std::string title, void (StatusItemController::*action)(const Argument&),
-                     Argument argument, bool isChecked);
-    void addModeChoiceItem(Menu& menu);
-    void addEncodingItems(Menu& menu);
-    void addEditingChoiceItem(Menu& menu, const FrontApplication& front);
+                     Argument argument);
+    template <typename Argument>
+    MenuItem check(std::string title, void (StatusItemController::*action)(const Argument&),
+                   Argument argument, bool isChecked);
+
+    void addModeItems(Menu& menu);
+    void addMethodItems(Menu& menu);
+    void addTypingOptionItems(Menu& menu);
+    void addProgramItems(Menu& menu);
+    MenuItem modeChoiceItem(const FrontApplication& front);
+    std::shared_ptr<Menu> encodingChoiceMenu(const FrontApplication& front);
+    MenuItem editingChoiceItem(const FrontApplication& front);
     MenuItem clipboardConversionItem();
 
     Preferences preferences_;

@@ -54,9 +54,10 @@ private:
 
     EngineProperty convert(const MenuItem& item, const std::string& path, bool checks) {
         EngineProperty property;
-        property.name = uniqueName(path + "/" + item.title);
+        property.name = uniqueName(path + "/" + (item.key.empty() ? item.title : item.key));
         property.label = item.title;
         property.isChecked = item.isChecked;
+        property.isVisible = !item.isHidden;
         if (item.submenu) {
             property.kind = EngineProperty::Kind::menu;
             property.isSensitive = item.isEnabled;
@@ -65,7 +66,8 @@ private:
         }
         property.isSensitive = canBeChosen(item);
         if (property.isSensitive) {
-            property.kind = checks ? EngineProperty::Kind::toggle : EngineProperty::Kind::normal;
+            property.kind =
+                checks || item.isCheckable ? EngineProperty::Kind::toggle : EngineProperty::Kind::normal;
             result.actions[property.name] = item.action;
         }
         return property;
@@ -93,7 +95,7 @@ bool sameShape(const EngineProperty& a, const EngineProperty& b) {
 
 bool sameOwnFields(const EngineProperty& a, const EngineProperty& b) {
     return a.label == b.label && a.symbol == b.symbol && a.toolTip == b.toolTip &&
-           a.isSensitive == b.isSensitive && a.isChecked == b.isChecked;
+           a.isSensitive == b.isSensitive && a.isVisible == b.isVisible && a.isChecked == b.isChecked;
 }
 
 void collectChanges(const std::vector<EngineProperty>& shown, const std::vector<EngineProperty>& next,
@@ -117,7 +119,7 @@ IBusProperty* property(const EngineProperty& property) {
     IBusPropList* children = propList(property.children);
     IBusProperty* made = ibus_property_new(
         property.name.c_str(), propType(property.kind), ibus_text_new_from_string(property.label.c_str()), "",
-        ibus_text_new_from_string(property.toolTip.c_str()), property.isSensitive, TRUE,
+        ibus_text_new_from_string(property.toolTip.c_str()), property.isSensitive, property.isVisible,
         property.isChecked ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED, children);
     if (!property.symbol.empty())
         ibus_property_set_symbol(made, ibus_text_new_from_string(property.symbol.c_str()));

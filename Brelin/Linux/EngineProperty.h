@@ -24,6 +24,7 @@ struct EngineProperty {
     std::string symbol;
     std::string toolTip;
     bool isSensitive = true;
+    bool isVisible = true;
     bool isChecked = false;
     std::vector<EngineProperty> children;
     bool operator==(const EngineProperty&) const = default;
@@ -37,11 +38,11 @@ struct MenuProperties {
 
 namespace EngineProperties {
 
-// The properties of a menu: entries that can be chosen keep their action under their name; those
-// between two separators become check entries together when one of them shows a check mark, so
-// that a choice among several (V or E, Telex or VNI) reads as one; submenus hold their entries;
-// entries that cannot be chosen are insensitive. Names are the path of titles from the top, below
-// `prefix`.
+// The properties of a menu: entries that can be chosen keep their action under their name; check
+// entries, and those between two separators when one of them shows a check mark (so that a choice
+// among several, V or E, reads as one), become check entries; submenus hold their entries; entries
+// that cannot be chosen are insensitive, hidden ones invisible. Names are the path from the top,
+// below `prefix`, of the entries' keys or, where they have none, their titles.
 MenuProperties fromMenu(const Menu& menu, const std::string& prefix);
 
 // The same properties as IBus objects, floating, for the engine to send.

@@ -78,7 +78,13 @@ EngineProperty IbusStatusMenu::modeProperty() const {
     EngineProperty property;
     property.name = modePropertyName;
     property.symbol = modeLetter(imageName_);
-    property.label = property.symbol.empty() ? "Brelin" : property.symbol;
+    // The panel's menu shows the label as an entry that switches the mode.
+    if (property.symbol == "V")
+        property.label = "Chuyển sang tiếng Anh (E)";
+    else if (property.symbol == "E")
+        property.label = "Chuyển sang tiếng Việt (V)";
+    else
+        property.label = "Brelin";
     property.toolTip = toolTip_;
     return property;
 }
@@ -90,11 +96,14 @@ void IbusStatusMenu::popUpMenu(const Menu& menu) {
     MenuProperties next = EngineProperties::fromMenu(menu, menuPrefix);
     next.properties.insert(next.properties.begin(), modeProperty());
     actions_ = std::move(next.actions);
-    std::optional<std::vector<const EngineProperty*>> changed;
-    if (!mustRegister_)
-        changed = EngineProperties::changes(shown_, next.properties);
-    if (!changed) {
+    std::optional<std::vector<const EngineProperty*>> changed =
+        EngineProperties::changes(shown_, next.properties);
+    if (mustRegister_ || !changed) {
         send(panel->registerProperties, EngineProperties::propList(next.properties));
+        // GNOME Shell keeps the list it was first given after an engine switch and takes only changes
+        // to it: what differs from the last menu follows as changes too, so its list stays current.
+        for (const EngineProperty* property : changed.value_or(std::vector<const EngineProperty*>{}))
+            send(panel->updateProperty, EngineProperties::property(*property));
     } else {
         // Whatever the panel did to the chosen entry on its own, it is shown ours again.
         if (const EngineProperty* chosen =

@@ -7,6 +7,8 @@ namespace brelin::QtMenus {
 QMenu* build(const Menu& menu, QWidget* parent) {
     auto* built = new QMenu(parent);
     for (const MenuItem& item : menu.items) {
+        if (item.isHidden)
+            continue;
         if (item.isSeparator) {
             built->addSeparator();
             continue;

@@ -9,11 +9,13 @@ const StatusItemClick rightClick{StatusItemClick::Kind::rightMouseUp, {}};
 const StatusItemClick controlClick{StatusItemClick::Kind::leftMouseUp, ChordModifiers::control};
 const StatusItemClick leftClick{StatusItemClick::Kind::leftMouseUp, {}};
 
-// A menu written as its titles, "---" for a separator and "✓ " before a checked item.
+// A menu written as its titles, "---" for a separator, "✓ " before a checked item and " (hidden)"
+// after a hidden one.
 std::vector<std::string> outline(const Menu& menu) {
     std::vector<std::string> lines;
     for (const MenuItem& item : menu.items)
-        lines.push_back(item.isSeparator ? "---" : (item.isChecked ? "✓ " : "") + item.title);
+        lines.push_back((item.isSeparator ? "---" : (item.isChecked ? "✓ " : "") + item.title) +
+                        (item.isHidden ? " (hidden)" : ""));
     return lines;
 }
 
@@ -104,6 +106,45 @@ TEST_F(StatusMenu, leavesOutThePerApplicationItemsWhenTheyHaveNoApplication) {
                                             "---", "Chuyển mã clipboard", "---", "Cài đặt…", "Thoát Brelin"}))
             << c.name;
     }
+}
+
+// Inside the desktop's input-source menu, which has its own entry for the mode, the typing options
+// and the per-application choices open in place, so they sit in submenus; the per-application
+// submenu keeps its place and key, hidden, while no application is in front.
+TEST_F(StatusMenu, inTheInputSourceMenuGroupsTheOptionsInSubmenusAndHidesThePerApplicationEntries) {
+    desktop.statusBar().setPlace(StatusItemPlace::inputSourceMenu);
+    preferences.setMethod(InputMethod::vni);
+    preferences.setEncodingChoices({{"com.apple.Notes", EncodingChoice::vniWindows}});
+    launch();
+    const Menu& menu = openMenu();
+    EXPECT_EQ(outline(menu),
+              (std::vector<std::string>{"Kiểu gõ: VNI", "Riêng cho Notes", "Chuyển mã clipboard", "---",
+                                        "Cài đặt…", "Thoát Brelin"}));
+    EXPECT_EQ(outline(submenu(menu, "Kiểu gõ: VNI")),
+              (std::vector<std::string>{"Telex", "✓ VNI", "---", "✓ Kiểm tra chính tả",
+                                        "Đặt dấu kiểu mới (oà, uý)", "✓ Gõ tắt"}));
+    EXPECT_EQ(outline(submenu(menu, "Riêng cho Notes")),
+              (std::vector<std::string>{"Chế độ", "✓ Tự động", "Luôn gõ tiếng Việt", "Luôn gõ tiếng Anh",
+                                        "---", "Bảng mã", "Tự động", "Unicode", "✓ VNI Windows", "---",
+                                        "Cách sửa chữ", "✓ Tự động", "Sửa tại chỗ", "Gạch chân"}));
+    EXPECT_FALSE(submenu(menu, "Riêng cho Notes").items[0].isEnabled);
+    EXPECT_EQ(menu.items[1].key, "application");
+    // An option that is off is still a check entry, so that a panel shows it as one.
+    const MenuItem& modernTones = submenu(menu, "Kiểu gõ: VNI").items[4];
+    EXPECT_TRUE(modernTones.isCheckable);
+    EXPECT_FALSE(modernTones.isChecked);
+
+    desktop.activate(desktop.ownApplication());
+    EXPECT_EQ(outline(openMenu())[1], "Riêng cho  (hidden)");
+
+    desktop.statusBar().chooseInNextMenu({"Kiểu gõ: VNI", "Telex"});
+    openMenu();
+    EXPECT_EQ(preferences.method(), InputMethod::telex);
+    desktop.activate(desktop.launch("org.example.Plain"));
+    desktop.statusBar().chooseInNextMenu({"Riêng cho org.example.Plain", "Gạch chân"});
+    openMenu();
+    EXPECT_EQ(preferences.editingChoices(),
+              (std::map<std::string, EditingChoice>{{"org.example.Plain", EditingChoice::preedit}}));
 }
 
 TEST_F(StatusMenu, namesAnApplicationWithoutALocalizedNameByItsBundleIdentifier) {

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
              unicode,
              "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}\\f0 TI\\u7870?NG "
              "{\\f1\\'b8}}"},
+        // A destination opened inside the font table holds no font: it is copied and sets nothing.
+        Case{"destination in font table", "{\\rtf1{\\fonttbl{\\f0\\header\\fcharset163 X;}}\\f0\\'d0}",
+             unicode, unicode, "{\\rtf1{\\fonttbl{\\f0\\header\\fcharset163 X;}}\\f0\\u208?}"},
         // A byte-order mark before the document is kept, as everything outside its text.
         Case{"byte-order mark", "\xEF\xBB\xBF{\\rtf1 Vie\\'e4t}", vniWindows, unicode,
              "\xEF\xBB\xBF{\\rtf1 Vi\\u7879?t}"},

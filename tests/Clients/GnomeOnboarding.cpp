@@ -7,6 +7,7 @@
 #include "tests/Support/ScratchInstall.h"
 #include "tests/Support/WaitUntil.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brelin::testing {
@@ -45,6 +46,25 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheCurrentSourceAndItTypesAtOnce) {
     desktop.keyboard().type("vieetj");
     EXPECT_TRUE(waitUntil([&] { return entry.text() == "việt"; }, 5s)) << entry.text();
     EXPECT_EQ(shell.currentInputSourceName(), "Vietnamese (Brelin)");
+    // As after the next login: the shell takes Brelin's menu when it switches to Brelin. Its
+    // per-application entries follow the focus to an application on Xwayland, which Brelin can name,
+    // and the menu fits an 800-pixel screen with them.
+    ASSERT_TRUE(shell.activateInputSource("us"));
+    ASSERT_TRUE(shell.activateInputSource("brelin"));
+    EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "V"; }, 5s));
+    auto shows = [&](const std::string& line) {
+        std::vector<std::string> menu = shell.inputSourceMenu();
+        return std::find(menu.begin(), menu.end(), line) != menu.end();
+    };
+    EXPECT_TRUE(waitUntil([&] { return shows("Kiểu gõ: Telex"); }, 5s));
+    EXPECT_FALSE(shows("Riêng cho org.brelin.TestGtk3"));
+    TestEntry other(desktop, BRELIN_CLIENT_GTK3, "x11");
+    EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho org.brelin.TestGtk3"); }, 5s));
+    EXPECT_TRUE(shows("Chuyển sang tiếng Anh (E)"));
+    EXPECT_LE(shell.inputSourceMenuHeight(), 600);
+    // Back in the Wayland entry, which it cannot name, they are hidden again.
+    entry.focus();
+    EXPECT_TRUE(waitUntil([&] { return !shows("Riêng cho org.brelin.TestGtk3"); }, 5s));
 }
 
 } // namespace

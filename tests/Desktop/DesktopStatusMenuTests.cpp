@@ -13,14 +13,17 @@ using ::testing::HasSubstr;
 TEST(DesktopStatusMenu, OffersTheMenuAsEnginePropertiesAndSwitchesToEnglishFromThere) {
     DesktopWorld world;
     world.startBrelin();
-    ProcessResult shown = world.run({BRELIN_CLIENT_PROPERTIES, "--activate", "menu/English (E)"});
+    ProcessResult shown = world.run({BRELIN_CLIENT_PROPERTIES, "--activate", "InputMode"});
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_THAT(shown.out, HasSubstr("register\n"
                                      "  normal InputMode\n"
-                                     "  toggle menu/Tiếng Việt (V) ✓\n"
-                                     "  toggle menu/English (E)\n"));
-    EXPECT_THAT(shown.out, HasSubstr("  toggle menu/Telex ✓\n"
-                                     "  toggle menu/VNI\n"));
+                                     "  menu menu/typing\n"));
+    // The typing options sit in a submenu; the per-application ones stay, hidden while no
+    // application is in front, so that a panel that keeps the entries it was first given can show them.
+    EXPECT_THAT(shown.out, HasSubstr("  menu menu/typing\n"
+                                     "    toggle menu/typing/Telex ✓\n"
+                                     "    toggle menu/typing/VNI\n"));
+    EXPECT_THAT(shown.out, HasSubstr("  menu menu/application hidden\n"));
     EXPECT_THAT(shown.out, HasSubstr("  menu menu/Chuyển mã clipboard\n"
                                      "    normal menu/Chuyển mã clipboard/TCVN3 (ABC) → Unicode\n"));
     EXPECT_THAT(shown.out, HasSubstr("  normal menu/Cài đặt…\n"

@@ -36,6 +36,7 @@ EngineProperty received(IBusProperty* property) {
     read.symbol = text(ibus_property_get_symbol(property));
     read.toolTip = text(ibus_property_get_tooltip(property));
     read.isSensitive = ibus_property_get_sensitive(property);
+    read.isVisible = ibus_property_get_visible(property);
     read.isChecked = ibus_property_get_state(property) == PROP_STATE_CHECKED;
     IBusPropList* children = ibus_property_get_sub_props(property);
     for (guint index = 0; children != nullptr && ibus_prop_list_get(children, index) != nullptr; ++index)
@@ -43,12 +44,13 @@ EngineProperty received(IBusProperty* property) {
     return read;
 }
 
-// One line per property: its kind and name, "✓" when checked, "off" when insensitive; the entries of
-// a submenu follow it, indented.
+// One line per property: its kind and name, "✓" when checked, "off" when insensitive, "hidden" when
+// invisible; the entries of a submenu follow it, indented.
 void outline(const EngineProperty& property, const std::string& indent, std::vector<std::string>& lines) {
     static const char* kinds[] = {"normal", "toggle", "menu", "separator"};
     lines.push_back(indent + kinds[static_cast<int>(property.kind)] + " " + property.name +
-                    (property.isChecked ? " ✓" : "") + (property.isSensitive ? "" : " off"));
+                    (property.isChecked ? " ✓" : "") + (property.isSensitive ? "" : " off") +
+                    (property.isVisible ? "" : " hidden"));
     for (const EngineProperty& child : property.children)
         outline(child, indent + "  ", lines);
 }
@@ -87,6 +89,7 @@ public:
 
     bool vietnamese = true;
     bool hasFrontApplication = true;
+    std::string frontName = "Notes";
     bool checksSpelling = false;
     int menusAskedFor = 0;
     std::vector<std::string> ran;
@@ -110,19 +113,28 @@ private:
             auto modes = std::make_shared<Menu>();
             modes->items.push_back(command("Tự động", true));
             modes->items.push_back(command("Luôn gõ tiếng Anh", false));
-            menu.items.push_back(MenuItem::holding("Chế độ cho Notes", modes));
+            MenuItem modeChoice = MenuItem::holding("Chế độ cho " + frontName, modes);
+            modeChoice.key = "mode";
+            menu.items.push_back(modeChoice);
             MenuItem heading;
             heading.title = "Bảng mã cho Notes";
             heading.isEnabled = false;
             menu.items.push_back(heading);
         }
         menu.items.push_back(MenuItem::separator());
-        menu.items.push_back(
-            command("Kiểm tra chính tả", checksSpelling, [this] { checksSpelling = !checksSpelling; }));
-        menu.items.push_back(command("Gõ tắt", false));
+        MenuItem spelling =
+            command("Kiểm tra chính tả", checksSpelling, [this] { checksSpelling = !checksSpelling; });
+        spelling.isCheckable = true;
+        menu.items.push_back(spelling);
+        MenuItem shortcuts = command("Gõ tắt", false);
+        shortcuts.isCheckable = true;
+        menu.items.push_back(shortcuts);
         menu.items.push_back(MenuItem::separator());
         menu.items.push_back(command("Cài đặt…", false));
         menu.items.push_back(command("Cài đặt…", false));
+        MenuItem hidden = command("Ẩn", false);
+        hidden.isHidden = true;
+        menu.items.push_back(hidden);
         MenuItem disabled = MenuItem::command("Thoát Brelin", [this] { ran.push_back("Thoát Brelin"); });
         disabled.isEnabled = false;
         menu.items.push_back(disabled);
@@ -171,22 +183,23 @@ TEST_F(IbusStatusMenuTest, OffersTheModeAndTheMenuToTheEngineThatTakesTheFocus) 
     focus();
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_THAT(outline(registered[0]),
-                ElementsAre("normal InputMode",                                 //
-                            "toggle menu/Tiếng Việt (V) ✓",                     //
-                            "toggle menu/English (E)",                          //
-                            "menu menu/Chế độ cho Notes",                       //
-                            "  toggle menu/Chế độ cho Notes/Tự động ✓",         //
-                            "  toggle menu/Chế độ cho Notes/Luôn gõ tiếng Anh", //
-                            "normal menu/Bảng mã cho Notes off",                //
-                            "separator menu/-",                                 //
-                            "normal menu/Kiểm tra chính tả",                    //
-                            "normal menu/Gõ tắt",                               //
-                            "separator menu/-#2",                               //
-                            "normal menu/Cài đặt…",                             //
-                            "normal menu/Cài đặt…#2",                           //
+                ElementsAre("normal InputMode",                     //
+                            "toggle menu/Tiếng Việt (V) ✓",         //
+                            "toggle menu/English (E)",              //
+                            "menu menu/mode",                       //
+                            "  toggle menu/mode/Tự động ✓",         //
+                            "  toggle menu/mode/Luôn gõ tiếng Anh", //
+                            "normal menu/Bảng mã cho Notes off",    //
+                            "separator menu/-",                     //
+                            "toggle menu/Kiểm tra chính tả",        //
+                            "toggle menu/Gõ tắt",                   //
+                            "separator menu/-#2",                   //
+                            "normal menu/Cài đặt…",                 //
+                            "normal menu/Cài đặt…#2",               //
+                            "normal menu/Ẩn hidden",                //
                             "normal menu/Thoát Brelin off"));
     const EngineProperty& mode = registered[0][0];
-    EXPECT_EQ(mode.label, "V");
+    EXPECT_EQ(mode.label, "Chuyển sang tiếng Anh (E)");
     EXPECT_EQ(mode.symbol, "V");
     EXPECT_EQ(mode.toolTip, "Brelin: đang gõ tiếng Việt");
     EXPECT_EQ(registered[0][3].label, "Chế độ cho Notes");
@@ -197,15 +210,29 @@ TEST_F(IbusStatusMenuTest, OffersTheModeAndTheMenuToTheEngineThatTakesTheFocus) 
     // Each focus offers the whole menu again, even unchanged.
     menu.focusChanged();
     EXPECT_EQ(registered.size(), 2u);
+    EXPECT_THAT(updated, IsEmpty());
+}
+
+// GNOME Shell keeps the list it was first given; a new focus also sends what changed since the last
+// menu, found by the entries' keys, so that its menu names the application that now has the focus.
+TEST_F(IbusStatusMenuTest, ANewFocusAlsoSendsWhatChangedSinceTheLastMenu) {
+    focus();
+    controller.frontName = "Files";
+    controller.checksSpelling = true;
+    focus();
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_THAT(updatedNames(), ElementsAre("menu/mode", "menu/Kiểm tra chính tả"));
+    EXPECT_EQ(updated[0].label, "Chế độ cho Files");
+    EXPECT_TRUE(updated[1].isChecked);
 }
 
 TEST_F(IbusStatusMenuTest, ChoosingAPropertyRunsItsEntrysActionOnly) {
     focus();
-    EXPECT_TRUE(menu.activate("menu/Chế độ cho Notes/Luôn gõ tiếng Anh"));
+    EXPECT_TRUE(menu.activate("menu/mode/Luôn gõ tiếng Anh"));
     EXPECT_TRUE(menu.activate("menu/Cài đặt…#2"));
     EXPECT_THAT(controller.ran, ElementsAre("Luôn gõ tiếng Anh", "Cài đặt…"));
     for (const char* name :
-         {"menu/Chế độ cho Notes", "menu/Bảng mã cho Notes", "menu/Thoát Brelin", "menu/-", "menu/Nothing"})
+         {"menu/mode", "menu/Bảng mã cho Notes", "menu/Thoát Brelin", "menu/-", "menu/Nothing"})
         EXPECT_FALSE(menu.activate(name)) << name;
     EXPECT_THAT(controller.ran, ElementsAre("Luôn gõ tiếng Anh", "Cài đặt…"));
     EXPECT_TRUE(controller.vietnamese);
@@ -222,7 +249,7 @@ TEST_F(IbusStatusMenuTest, ChoosingTheModeIsALeftClickAndOnlyWhatChangedIsSentAg
     EXPECT_THAT(registered, IsEmpty());
     EXPECT_THAT(updatedNames(), ElementsAre("InputMode", "menu/Tiếng Việt (V)", "menu/English (E)"));
     EXPECT_EQ(updated[0].symbol, "E");
-    EXPECT_EQ(updated[0].label, "E");
+    EXPECT_EQ(updated[0].label, "Chuyển sang tiếng Việt (V)");
     EXPECT_EQ(updated[0].toolTip, "Brelin: đang gõ tiếng Anh");
     EXPECT_FALSE(updated[1].isChecked);
     EXPECT_TRUE(updated[2].isChecked);
@@ -240,10 +267,9 @@ TEST_F(IbusStatusMenuTest, AChosenCheckEntryIsSentAgainEvenWhenItsActionChangedN
     EXPECT_TRUE(menu.activate("menu/Kiểm tra chính tả"));
     queue.runPending();
     EXPECT_TRUE(controller.checksSpelling);
-    // Its group now shows a check mark: every entry in it becomes a check entry.
-    ASSERT_EQ(registered.size(), 2u);
-    EXPECT_THAT(outline(registered[1]),
-                ::testing::IsSupersetOf({"toggle menu/Kiểm tra chính tả ✓", "toggle menu/Gõ tắt"}));
+    EXPECT_EQ(registered.size(), 1u);
+    EXPECT_THAT(updatedNames(), ElementsAre("menu/Kiểm tra chính tả"));
+    EXPECT_TRUE(updated[0].isChecked);
 }
 
 TEST_F(IbusStatusMenuTest, ASettingThatLeavesTheModeAloneIsShownAfterTheMenuMayHaveChanged) {
@@ -251,9 +277,11 @@ TEST_F(IbusStatusMenuTest, ASettingThatLeavesTheModeAloneIsShownAfterTheMenuMayH
     controller.checksSpelling = true;
     menu.menuMayHaveChanged();
     EXPECT_EQ(registered.size(), 1u);
+    EXPECT_THAT(updated, IsEmpty());
     queue.runPending();
-    ASSERT_EQ(registered.size(), 2u);
-    EXPECT_THAT(outline(registered[1]), ::testing::Contains("toggle menu/Kiểm tra chính tả ✓"));
+    EXPECT_EQ(registered.size(), 1u);
+    EXPECT_THAT(updatedNames(), ElementsAre("menu/Kiểm tra chính tả"));
+    EXPECT_TRUE(updated[0].isChecked);
 }
 
 TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDropped) {
@@ -262,8 +290,8 @@ TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDr
     controller.setVietnamese(false);
     queue.runPending();
     ASSERT_EQ(registered.size(), 2u);
-    EXPECT_THAT(outline(registered[1]), ::testing::Not(::testing::Contains("menu menu/Chế độ cho Notes")));
-    EXPECT_FALSE(menu.activate("menu/Chế độ cho Notes/Luôn gõ tiếng Anh"));
+    EXPECT_THAT(outline(registered[1]), ::testing::Not(::testing::Contains("menu menu/mode")));
+    EXPECT_FALSE(menu.activate("menu/mode/Luôn gõ tiếng Anh"));
     EXPECT_THAT(controller.ran, IsEmpty());
 }
 

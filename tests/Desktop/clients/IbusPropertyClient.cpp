@@ -34,13 +34,15 @@ std::string text(IBusText* text) {
     return text != nullptr ? ibus_text_get_text(text) : "";
 }
 
-// One line per property: kind, name, "✓" when checked, "off" when insensitive; submenus indented.
+// One line per property: kind, name, "✓" when checked, "off" when insensitive, "hidden" when
+// invisible; submenus indented.
 void print(IBusPropList* list, const std::string& indent) {
     for (guint index = 0; IBusProperty* property = ibus_prop_list_get(list, index); ++index) {
-        std::printf("%s%s %s%s%s\n", indent.c_str(), kindName(ibus_property_get_prop_type(property)),
+        std::printf("%s%s %s%s%s%s\n", indent.c_str(), kindName(ibus_property_get_prop_type(property)),
                     ibus_property_get_key(property),
                     ibus_property_get_state(property) == PROP_STATE_CHECKED ? " ✓" : "",
-                    ibus_property_get_sensitive(property) ? "" : " off");
+                    ibus_property_get_sensitive(property) ? "" : " off",
+                    ibus_property_get_visible(property) ? "" : " hidden");
         if (IBusPropList* children = ibus_property_get_sub_props(property))
             print(children, indent + "  ");
     }

@@ -8,7 +8,7 @@ namespace {
 
 const MenuItem* find(const Menu& menu, const std::vector<std::string>& titles, std::size_t depth = 0) {
     for (const MenuItem& item : menu.items) {
-        if (item.isSeparator || item.title != titles[depth])
+        if (item.isSeparator || item.isHidden || item.title != titles[depth])
             continue;
         if (depth + 1 == titles.size())
             return &item;

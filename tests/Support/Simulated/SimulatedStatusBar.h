@@ -15,6 +15,8 @@ public:
     void setImage(const std::optional<std::string>& imageName) override { image_ = imageName; }
     void setToolTip(const std::string& toolTip) override;
     void popUpMenu(const Menu& menu) override;
+    StatusItemPlace place() const override { return place_; }
+    void setPlace(StatusItemPlace place) { place_ = place; }
 
     // The user's side.
     bool hasItem() const { return itemCount_ > 0; }
@@ -30,6 +32,7 @@ public:
 
 private:
     ClickHandler onClick_;
+    StatusItemPlace place_ = StatusItemPlace::tray;
     int itemCount_ = 0;
     std::optional<std::string> image_;
     std::string toolTip_;

@@ -215,13 +215,20 @@ void StatusItemController::addMethodItems(Menu& menu) {
     menu.items.push_back(check("VNI", &StatusItemController::selectVni, method == InputMethod::vni));
 }
 
+std::span<const TypingOption> TypingOption::all() {
+    static constexpr TypingOption options[]{
+        {"Kiểm tra chính tả", &Preferences::checksSpelling, &Preferences::setChecksSpelling},
+        {"Đặt dấu kiểu mới (oà, uý)", &Preferences::usesModernTonePlacement,
+         &Preferences::setUsesModernTonePlacement},
+        {"Gõ tắt", &Preferences::expandsShortcuts, &Preferences::setExpandsShortcuts},
+    };
+    return options;
+}
+
 void StatusItemController::addTypingOptionItems(Menu& menu) {
-    menu.items.push_back(
-        check("Kiểm tra chính tả", &StatusItemController::toggleSpellCheck, preferences_.checksSpelling()));
-    menu.items.push_back(check("Đặt dấu kiểu mới (oà, uý)", &StatusItemController::toggleModernTonePlacement,
-                               preferences_.usesModernTonePlacement()));
-    menu.items.push_back(
-        check("Gõ tắt", &StatusItemController::toggleShortcuts, preferences_.expandsShortcuts()));
+    for (const TypingOption& option : TypingOption::all())
+        menu.items.push_back(check(std::string(option.title), &StatusItemController::toggleTypingOption,
+                                   option, (preferences_.*option.isOn)()));
 }
 
 void StatusItemController::addProgramItems(Menu& menu) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace brelin {
@@ -32,6 +33,17 @@ struct ApplicationEditingChoice {
     bool operator==(const ApplicationEditingChoice&) const = default;
 };
 
+// A typing option the menus offer as a check entry.
+struct TypingOption {
+    std::string_view title;
+    bool (Preferences::*isOn)() const;
+    void (Preferences::*set)(bool);
+    bool operator==(const TypingOption&) const = default;
+
+    // Spell checking, the modern tone placement and shortcuts, in the menus' order.
+    static std::span<const TypingOption> all();
+};
+
 // The item in the menu bar: its icon and tool tip follow the mode, a plain click toggles it, and a
 // right click or Control-click opens the menu, built afresh for that moment.
 class StatusItemController : public std::enable_shared_from_this<StatusItemController> {
@@ -55,11 +67,9 @@ public:
     void selectVni() { preferences_.setMethod(InputMethod::vni); }
     void selectEncodingChoice(const ApplicationEncodingChoice& choice);
     void selectEditingChoice(const ApplicationEditingChoice& choice);
-    void toggleSpellCheck() { preferences_.setChecksSpelling(!preferences_.checksSpelling()); }
-    void toggleModernTonePlacement() {
-        preferences_.setUsesModernTonePlacement(!preferences_.usesModernTonePlacement());
+    void toggleTypingOption(const TypingOption& option) {
+        (preferences_.*option.set)(!(preferences_.*option.isOn)());
     }
-    void toggleShortcuts() { preferences_.setExpandsShortcuts(!preferences_.expandsShortcuts()); }
     void convertClipboard(const ClipboardConversion& conversion);
     void showSettings();
     void quit() { platform_.windows.terminate(); }

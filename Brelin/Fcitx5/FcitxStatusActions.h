@@ -6,7 +6,9 @@
 #include <fcitx/menu.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace fcitx {
 class InputContext;
@@ -16,8 +18,8 @@ class UserInterfaceManager;
 namespace brelin {
 
 // Brelin's items in fcitx5's status area, beside the input method's own: the mode (choosing it
-// switches between Vietnamese and English), the typing method with Telex and VNI in its menu, and
-// "Cài đặt…", which opens the settings in Brelin's own program.
+// switches between Vietnamese and English), the typing method with Telex, VNI and the typing options
+// in its menu, and "Cài đặt…", which opens the settings in Brelin's own program.
 class FcitxStatusActions {
 public:
     FcitxStatusActions(fcitx::UserInterfaceManager& interface, Preferences preferences,
@@ -39,6 +41,8 @@ private:
     fcitx::Menu methodMenu_;
     fcitx::SimpleAction telex_;
     fcitx::SimpleAction vni_;
+    fcitx::SimpleAction optionsSeparator_;
+    std::vector<std::unique_ptr<fcitx::SimpleAction>> options_;
     fcitx::SimpleAction settings_;
 };
 

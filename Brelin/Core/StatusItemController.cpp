@@ -228,7 +228,7 @@ std::span<const TypingOption> TypingOption::all() {
 void StatusItemController::addTypingOptionItems(Menu& menu) {
     for (const TypingOption& option : TypingOption::all())
         menu.items.push_back(check(std::string(option.title), &StatusItemController::toggleTypingOption,
-                                   option, (preferences_.*option.isOn)()));
+                                   option, option.isOn(preferences_)));
 }
 
 void StatusItemController::addProgramItems(Menu& menu) {

@@ -36,9 +36,12 @@ struct ApplicationEditingChoice {
 // A typing option the menus offer as a check entry.
 struct TypingOption {
     std::string_view title;
-    bool (Preferences::*isOn)() const;
+    bool (Preferences::*read)() const;
     void (Preferences::*set)(bool);
     bool operator==(const TypingOption&) const = default;
+
+    bool isOn(const Preferences& preferences) const { return (preferences.*read)(); }
+    void toggle(Preferences& preferences) const { (preferences.*set)(!isOn(preferences)); }
 
     // Spell checking, the modern tone placement and shortcuts, in the menus' order.
     static std::span<const TypingOption> all();
@@ -67,9 +70,7 @@ public:
     void selectVni() { preferences_.setMethod(InputMethod::vni); }
     void selectEncodingChoice(const ApplicationEncodingChoice& choice);
     void selectEditingChoice(const ApplicationEditingChoice& choice);
-    void toggleTypingOption(const TypingOption& option) {
-        (preferences_.*option.set)(!(preferences_.*option.isOn)());
-    }
+    void toggleTypingOption(const TypingOption& option) { option.toggle(preferences_); }
     void convertClipboard(const ClipboardConversion& conversion);
     void showSettings();
     void quit() { platform_.windows.terminate(); }

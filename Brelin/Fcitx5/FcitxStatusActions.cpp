@@ -40,7 +40,7 @@ FcitxStatusActions::FcitxStatusActions(fcitx::UserInterfaceManager& interface, P
         action.setCheckable(true);
         action.setShortText(std::string(option.title));
         action.connect<fcitx::SimpleAction::Activated>([this, option](fcitx::InputContext* context) {
-            (preferences_.*option.set)(!(preferences_.*option.isOn)());
+            option.toggle(preferences_);
             refresh(context);
         });
         methodMenu_.addAction(&action);
@@ -84,7 +84,7 @@ void FcitxStatusActions::refresh(fcitx::InputContext* context) {
     telex_.setChecked(method == InputMethod::telex);
     vni_.setChecked(method == InputMethod::vni);
     for (std::size_t index = 0; index < options_.size(); ++index)
-        options_[index]->setChecked((preferences_.*TypingOption::all()[index].isOn)());
+        options_[index]->setChecked(TypingOption::all()[index].isOn(preferences_));
     if (context == nullptr)
         return;
     for (fcitx::Action* action : {static_cast<fcitx::Action*>(&mode_), static_cast<fcitx::Action*>(&method_),

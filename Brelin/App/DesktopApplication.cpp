@@ -87,7 +87,10 @@ int runDesktopApplication(bool startedByIbus) {
     LinuxInputSources inputSources(*queue, ibus);
     AtSpiFocus accessibleFocus;
     AtSpiFocusedTextFont focusedTextFont(accessibleFocus);
-    LinuxWorkspace workspace(*queue, [] { return QGuiApplication::focusWindow() != nullptr; });
+    LinuxWorkspace workspace(
+        *queue, [] { return QGuiApplication::focusWindow() != nullptr; },
+        [&accessibleFocus] { return accessibleFocus.lastFocusedProcess(); });
+    accessibleFocus.onFocusChanged = [&workspace] { workspace.accessibleFocusChanged(); };
 
     // The shell around it.
     QtBundle bundle;

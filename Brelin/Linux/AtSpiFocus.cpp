@@ -137,6 +137,8 @@ void AtSpiFocus::follow(AtspiEvent* event) {
         if (event->source == focused_.get()) {
             ++focusGeneration_;
             focused_.reset();
+            if (onFocusChanged)
+                onFocusChanged();
         }
         return;
     }
@@ -150,8 +152,12 @@ void AtSpiFocus::follow(AtspiEvent* event) {
     if (generation != focusGeneration_)
         return;
     focused_.reset();
-    if (process && static_cast<pid_t>(*process) != ::getpid())
+    if (process && static_cast<pid_t>(*process) != ::getpid()) {
         focused_ = retained(event->source);
+        focusedProcess_ = static_cast<int>(*process);
+    }
+    if (onFocusChanged)
+        onFocusChanged();
 }
 
 AtSpiRef<AtspiAccessible> AtSpiFocus::focused(AtSpiBudget& budget) {
@@ -193,6 +199,9 @@ bool AtSpiFocus::search(AtSpiBudget& budget) {
     if (!found)
         return false;
     focused_ = std::move(found);
+    auto process =
+        budget([&](GError** error) { return atspi_accessible_get_process_id(focused_.get(), error); });
+    focusedProcess_ = process ? std::optional(static_cast<int>(*process)) : std::nullopt;
     return true;
 }
 

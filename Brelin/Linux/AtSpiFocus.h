@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace brelin {
 
@@ -30,6 +31,10 @@ public:
     AtSpiRef<AtspiAccessible> focusedText(AtSpiBudget& budget);
     // The accessible the focus events last named, without asking it anything.
     AtspiAccessible* lastFocused() const { return focused_.get(); }
+    // The process of the accessible the focus events last gave the focus to, as the bus knows it.
+    std::optional<int> lastFocusedProcess() const { return focusedProcess_; }
+    // Runs after a focus event moved the focus.
+    std::function<void()> onFocusChanged;
 
 private:
     // Looks for the focused accessible among the applications' active windows; true when one is known
@@ -41,6 +46,7 @@ private:
     AtspiEventListener* listener_ = nullptr;
     // The accessible that holds the keyboard focus, unless it belongs to this process.
     AtSpiRef<AtspiAccessible> focused_;
+    std::optional<int> focusedProcess_;
     // Counts focus changes, so that an older event finished late does not undo a newer one.
     std::uint64_t focusGeneration_ = 0;
     bool focusSearched_ = false;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <set>
 #include <unistd.h>
 
 namespace brelin {
@@ -48,18 +50,91 @@ std::optional<std::string> desktopFileForWindowClass(const std::string& wmClass)
     return found;
 }
 
-std::optional<std::string> processName(int pid) {
+std::optional<std::string> processName(const std::filesystem::path& process) {
     std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    std::filesystem::path exe = std::filesystem::read_symlink(process / "exe", error);
     if (error || exe.empty())
         return std::nullopt;
     return exe.filename().string();
 }
 
+std::optional<std::string> processName(int pid) {
+    return processName("/proc/" + std::to_string(pid));
+}
+
+// The desktop's shell and compositor: their own menus and panels are never the application in front.
+bool isDesktopShell(const std::string& id) {
+    static const std::set<std::string, std::less<>> shells{"gnome-shell", "org.gnome.Shell", "plasmashell",
+                                                           "org.kde.plasmashell", "kwin_wayland"};
+    return shells.contains(id);
+}
+
+// "org.gnome.TextEditor" from a unit that systemd's convention for applications names
+// app[-<launcher>]-<id>-<random>.scope or app[-<launcher>]-<id>[@<random>].service, where a "-"
+// inside the id is written "\x2d".
+std::optional<std::string> applicationOfUnit(std::string_view unit) {
+    if (!unit.starts_with("app-"))
+        return std::nullopt;
+    unit.remove_prefix(4);
+    if (unit.ends_with(".scope")) {
+        unit.remove_suffix(6);
+        std::size_t random = unit.rfind('-');
+        if (random == std::string_view::npos)
+            return std::nullopt;
+        unit = unit.substr(0, random);
+    } else if (unit.ends_with(".service")) {
+        unit.remove_suffix(8);
+        unit = unit.substr(0, unit.find('@'));
+    } else {
+        return std::nullopt;
+    }
+    // Without the launcher, if there is one: the id's own dashes are escaped.
+    if (std::size_t dash = unit.find('-'); dash != std::string_view::npos)
+        unit.remove_prefix(dash + 1);
+    std::string id;
+    for (std::size_t at = 0; at < unit.size(); ++at) {
+        if (unit.substr(at).starts_with("\\x2d")) {
+            id += '-';
+            at += 3;
+        } else {
+            id += unit[at];
+        }
+    }
+    return id.empty() ? std::nullopt : std::optional(id);
+}
+
+// The value of one variable in a process's environment, as /proc gives it (NUL-separated).
+std::optional<std::string> environmentValue(const std::filesystem::path& process, std::string_view name) {
+    std::ifstream in(process / "environ", std::ios::binary);
+    for (std::string entry; std::getline(in, entry, '\0');)
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return entry.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+// The application a desktop launched the process as: from its unit, or the desktop file named in its
+// environment.
+std::optional<std::string> launchedApplication(const std::filesystem::path& process) {
+    std::ifstream cgroup(process / "cgroup");
+    for (std::string line; std::getline(cgroup, line);) {
+        std::string_view path(line);
+        if (auto id = applicationOfUnit(path.substr(path.rfind('/') + 1)))
+            return id;
+    }
+    if (auto file = environmentValue(process, "GIO_LAUNCHED_DESKTOP_FILE")) {
+        std::filesystem::path desktopFile(*file);
+        if (desktopFile.extension() == ".desktop")
+            return desktopFile.stem().string();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-LinuxWorkspace::LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWindowHasFocus)
-    : mainQueue_(mainQueue), ownWindowHasFocus_(std::move(ownWindowHasFocus)) {
+LinuxWorkspace::LinuxWorkspace(MainQueue& mainQueue, std::function<bool()> ownWindowHasFocus,
+                               std::function<std::optional<int>()> focusedProcess)
+    : mainQueue_(mainQueue), ownWindowHasFocus_(std::move(ownWindowHasFocus)),
+      focusedProcess_(std::move(focusedProcess)) {
     // Switching to a window without a text field moves no IBus focus; only the window manager says so.
     x11_.watchActiveWindow([this] { frontMayHaveChanged(); });
 }
@@ -89,6 +164,26 @@ std::optional<std::string> LinuxWorkspace::desktopFileId(const X11WindowFacts& f
     return std::nullopt;
 }
 
+std::optional<std::string> LinuxWorkspace::desktopFileIdOfProcess(const std::filesystem::path& process) {
+    std::optional<std::string> id = launchedApplication(process);
+    if (!id)
+        id = processName(process);
+    if (id && hasDesktopFile(lowercased(*id)) && !hasDesktopFile(*id))
+        id = lowercased(*id);
+    return id;
+}
+
+void LinuxWorkspace::accessibleFocusChanged() {
+    std::optional<int> process = focusedProcess_ ? focusedProcess_() : std::nullopt;
+    if (!process || (accessibleFront_ && accessibleFront_->processIdentifier == *process))
+        return;
+    std::optional<std::string> id = desktopFileIdOfProcess("/proc/" + std::to_string(*process));
+    if (!id || isDesktopShell(*id))
+        return;
+    accessibleFront_ = RunningApplication{static_cast<ProcessIdentifier>(*process), id, localizedName(*id)};
+    frontMayHaveChanged();
+}
+
 std::optional<std::string> LinuxWorkspace::localizedName(const std::string& desktopFileId) {
     GDesktopAppInfo* app = desktopApp(desktopFileId);
     if (app == nullptr)
@@ -112,7 +207,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmost() {
     if (!id)
         id = programOfClient(focusedClient_);
     if (!id && front.processIdentifier == 0)
-        return std::nullopt;
+        return accessibleFront_;
     if (id) {
         front.bundleIdentifier = id;
         front.localizedName = localizedName(*id);

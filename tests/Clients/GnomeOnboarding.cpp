@@ -1,6 +1,8 @@
 // A new user on GNOME under Wayland: Brelin is installed but not among the input sources (the user
 // has two keyboard layouts), they start it and press the onboarding's button, and then type
-// Vietnamese in a Wayland GTK entry without another key or setting.
+// Vietnamese in a Wayland GTK entry without another key or setting. Brelin's part of the top bar's
+// menu fits the screen and its per-application entries name the application in front, on Xwayland
+// and on Wayland.
 #include "tests/Support/Clients/TestEntry.h"
 #include "tests/Support/GnomeShell.h"
 #include "tests/Support/PrivateDesktop.h"
@@ -15,10 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(GnomeOnboarding, TheButtonMakesBrelinTheCurrentSourceAndItTypesAtOnce) {
+TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesTheApplicationInFront) {
     ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
     ASSERT_TRUE(install.succeeded()) << install.output();
     PrivateDesktop desktop({.display = DesktopOptions::Display::gnomeWayland,
+                            .accessibility = true,
                             .inputMethods = {"xkb:gb"},
                             .installPrefix = install.prefix()});
     GnomeShell& shell = *desktop.shell();
@@ -62,9 +65,10 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheCurrentSourceAndItTypesAtOnce) {
     EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho org.brelin.TestGtk3"); }, 5s));
     EXPECT_TRUE(shows("Chuyển sang tiếng Anh (E)"));
     EXPECT_LE(shell.inputSourceMenuHeight(), 600);
-    // Back in the Wayland entry, which it cannot name, they are hidden again.
+    // Back in the Wayland entry, which X11 does not see and whose IBus client is the shell, they
+    // name it from the accessibility bus: its process's program, as it has no desktop file.
     entry.focus();
-    EXPECT_TRUE(waitUntil([&] { return !shows("Riêng cho org.brelin.TestGtk3"); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho brelin-test-gtk3"); }, 5s));
 }
 
 } // namespace

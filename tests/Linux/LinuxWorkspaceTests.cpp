@@ -2,6 +2,7 @@
 #include "Brelin/Core/KeyboardTap.h"
 #include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
+#include "tests/Support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,42 @@ TEST(LinuxWorkspace, TheWindowClassFindsTheDesktopFileThatClaimsIt) {
     facts.className = "ExampleWriter";
     facts.instanceName = "examplewriter";
     EXPECT_EQ(LinuxWorkspace::desktopFileId(facts), "org.example.Writer");
+}
+
+// A Wayland client is named from its process's folder in /proc: the unit its launcher started it
+// in, the desktop file it was launched from, its program.
+TEST(LinuxWorkspace, AProcessIsNamedByItsUnitItsLaunchingDesktopFileOrItsProgram) {
+    struct Case {
+        const char* name;
+        std::string cgroup;
+        std::string environment; // NUL-separated, as /proc gives it
+        const char* program;     // the target of the exe link
+        std::optional<std::string> expected;
+    };
+    const std::string slice = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/";
+    using namespace std::string_literals;
+    const std::vector<Case> cases{
+        {"GNOME's scope", slice + "app-gnome-org.gnome.TextEditor-4242.scope\n", "",
+         "/usr/bin/gnome-text-editor", "org.gnome.TextEditor"},
+        {"escaped dash", slice + "app-gnome-org.example.My\\x2dApp-77.scope\n", "", nullptr,
+         "org.example.My-App"},
+        {"service without a launcher", slice + "app-org.example.Tool@abc.service\n", "", nullptr,
+         "org.example.Tool"},
+        {"desktop file in the environment", slice + "session-2.scope\n",
+         "A=1\0GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/org.example.Writer.desktop\0"s, "/usr/bin/w",
+         "org.example.Writer"},
+        {"only the program", slice + "app-broken.scope\n", "GIO_LAUNCHED_DESKTOP_FILE=/tmp/x\0"s,
+         "/usr/bin/someprogram", "someprogram"},
+        {"nothing known", "", "", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        testing::ScratchFolder process;
+        std::ofstream(process / "cgroup") << c.cgroup;
+        std::ofstream(process / "environ", std::ios::binary) << c.environment;
+        if (c.program != nullptr)
+            std::filesystem::create_symlink(c.program, process / "exe");
+        EXPECT_EQ(LinuxWorkspace::desktopFileIdOfProcess(process.path()), c.expected) << c.name;
+    }
 }
 
 TEST(LinuxWorkspace, TheNameIsTheDesktopFilesNameInTheUsersLanguage) {

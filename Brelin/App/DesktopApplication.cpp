@@ -102,6 +102,8 @@ int runDesktopApplication(bool startedByIbus) {
         if (engineMenu != nullptr)
             engineMenu->focusChanged();
     };
+    if (engineMenu != nullptr)
+        inputSources.onGnomeSwitch = [engineMenu](bool switching) { engineMenu->holdMenu(switching); };
     inputMethod.onPropertyActivated = [engineMenu](IBusEngine*, const std::string& name) {
         if (engineMenu != nullptr)
             engineMenu->activate(name);

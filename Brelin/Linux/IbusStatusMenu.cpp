@@ -89,9 +89,15 @@ EngineProperty IbusStatusMenu::modeProperty() const {
     return property;
 }
 
+void IbusStatusMenu::holdMenu(bool held) {
+    isHeld_ = held;
+    if (!held)
+        focusChanged();
+}
+
 void IbusStatusMenu::popUpMenu(const Menu& menu) {
     std::optional<Panel> panel = focusedPanel_();
-    if (!panel)
+    if (!panel || isHeld_)
         return;
     MenuProperties next = EngineProperties::fromMenu(menu, menuPrefix);
     next.properties.insert(next.properties.begin(), modeProperty());

@@ -49,6 +49,10 @@ public:
     void focusChanged();
     // The menu may read differently now (a setting changed): it is offered again soon.
     void menuMayHaveChanged() { rebuildSoon(); }
+    // While the desktop is about to forget what it was given, nothing is sent; afterwards the whole
+    // menu is offered afresh. GNOME Shell takes a menu only once after it switched engines, and
+    // forgets it when its list of input sources changes.
+    void holdMenu(bool held);
     // Runs what the named property of the last menu stands for; false when there is no such property.
     bool activate(const std::string& name);
 
@@ -74,6 +78,7 @@ private:
     // A property the panel may have changed on its own when it was chosen (a check entry flips).
     std::optional<std::string> chosen_;
     bool isRebuildPosted_ = false;
+    bool isHeld_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

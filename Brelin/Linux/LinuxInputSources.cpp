@@ -17,6 +17,7 @@ constexpr const char* gnomeKey = "sources";
 constexpr const char* gnomeLastUsedKey = "mru-sources";
 // How long the shell may take to switch before the whole list is written back regardless.
 constexpr auto gnomeSwitchTime = std::chrono::seconds(3);
+constexpr auto gnomeListSettlingTime = std::chrono::milliseconds(500);
 constexpr const char* ibusSchema = "org.freedesktop.ibus.general";
 constexpr const char* ibusKey = "preload-engines";
 
@@ -162,18 +163,29 @@ bool LinuxInputSources::switchGnomeToBrelin() {
         !writeSources(settings_->gnome, gnomeKey, plan.first))
         return false;
     pendingGnomeSources_ = plan.then;
-    if (pendingGnomeSources_)
+    if (pendingGnomeSources_) {
+        if (onGnomeSwitch)
+            onGnomeSwitch(true);
         gnomeSwitchDeadline_ = mainQueue_.postAfter(gnomeSwitchTime, [this, alive = std::weak_ptr(alive_)] {
             if (!alive.expired())
                 finishGnomeSwitch();
         });
+    }
     return true;
 }
 
 void LinuxInputSources::finishGnomeSwitch() {
     gnomeSwitchDeadline_.cancel();
-    if (auto sources = std::exchange(pendingGnomeSources_, std::nullopt))
-        writeSources(settings_->gnome, gnomeKey, *sources);
+    auto sources = std::exchange(pendingGnomeSources_, std::nullopt);
+    if (!sources)
+        return;
+    writeSources(settings_->gnome, gnomeKey, *sources);
+    // The shell hears of the list through dconf, by another way than the engine's messages: what the
+    // engine sends right away could reach it before the list does.
+    gnomeSwitchEnd_ = mainQueue_.postAfter(gnomeListSettlingTime, [this, alive = std::weak_ptr(alive_)] {
+        if (!alive.expired() && onGnomeSwitch)
+            onGnomeSwitch(false);
+    });
 }
 
 void LinuxInputSources::openSettings() {

@@ -5,6 +5,7 @@
 #include "Brelin/Platform/InputSources.h"
 #include "BrelinShared/MainQueue.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ public:
 
     // Adds Brelin to GNOME's list so that the shell switches to it.
     bool switchGnomeToBrelin();
+    // Runs with true when Brelin is listed alone for the shell to switch to it, and with false soon
+    // after the whole list came back: the shell then starts afresh from the new list, and forgets the
+    // menu the engine gave it in between.
+    std::function<void(bool)> onGnomeSwitch;
     // What the GNOME list holds for an IBus engine.
     static bool gnomeSourcesInclude(const std::vector<std::pair<std::string, std::string>>& sources,
                                     const std::string& engine);
@@ -55,6 +60,7 @@ private:
     // The whole list, written back once the shell has switched to Brelin.
     std::optional<GnomeSources> pendingGnomeSources_;
     ScheduledWork gnomeSwitchDeadline_;
+    ScheduledWork gnomeSwitchEnd_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -49,12 +49,9 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     desktop.keyboard().type("vieetj");
     EXPECT_TRUE(waitUntil([&] { return entry.text() == "việt"; }, 5s)) << entry.text();
     EXPECT_EQ(shell.currentInputSourceName(), "Vietnamese (Brelin)");
-    // As after the next login: the shell takes Brelin's menu when it switches to Brelin. Its
-    // per-application entries follow the focus to an application on Xwayland, which Brelin can name,
-    // and the menu fits an 800-pixel screen with them.
-    ASSERT_TRUE(shell.activateInputSource("us"));
-    ASSERT_TRUE(shell.activateInputSource("brelin"));
-    EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "V"; }, 5s));
+    // The shell shows Brelin's menu, though its list of sources changed after it switched to Brelin.
+    // The per-application entries follow the focus to an application on Xwayland, and the menu fits
+    // an 800-pixel screen with them.
     auto shows = [&](const std::string& line) {
         std::vector<std::string> menu = shell.inputSourceMenu();
         return std::find(menu.begin(), menu.end(), line) != menu.end();

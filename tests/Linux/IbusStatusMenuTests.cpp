@@ -295,6 +295,18 @@ TEST_F(IbusStatusMenuTest, ANewShapeIsOfferedWholeAndTheActionsOfTheOldMenuAreDr
     EXPECT_THAT(controller.ran, IsEmpty());
 }
 
+TEST_F(IbusStatusMenuTest, AHeldMenuIsSentWholeOnceReleased) {
+    menu.holdMenu(true);
+    focus();
+    controller.setVietnamese(false);
+    queue.runPending();
+    EXPECT_THAT(registered, IsEmpty());
+    EXPECT_THAT(updated, IsEmpty());
+    menu.holdMenu(false);
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0][0].symbol, "E");
+}
+
 TEST_F(IbusStatusMenuTest, NothingIsAskedForOrSentWhileNoEngineHasTheFocus) {
     int asked = controller.menusAskedFor;
     controller.setVietnamese(false);

@@ -4,6 +4,7 @@
 #include "Brelin/Linux/AtSpiFocus.h"
 #include "Brelin/Linux/AtSpiFocusedTextFont.h"
 #include "Brelin/Linux/AutostartLoginItem.h"
+#include "Brelin/Linux/FcitxControllerInputSources.h"
 #include "Brelin/Linux/IbusConnection.h"
 #include "Brelin/Linux/IbusInputMethod.h"
 #include "Brelin/Linux/IbusStatusMenu.h"
@@ -84,7 +85,12 @@ int runDesktopApplication(bool startedByIbus) {
     // Typing.
     IbusConnection ibus(startedByIbus);
     IbusInputMethod inputMethod;
-    LinuxInputSources inputSources(*queue, ibus);
+    LinuxInputSources ibusSources(*queue, ibus);
+    // Under fcitx5 Brelin types in its addon; this program shows the onboarding and the settings.
+    std::unique_ptr<FcitxControllerInputSources> fcitxSources;
+    if (FcitxControllerInputSources::isFcitxSession())
+        fcitxSources = std::make_unique<FcitxControllerInputSources>(*queue);
+    InputSources& inputSources = fcitxSources ? static_cast<InputSources&>(*fcitxSources) : ibusSources;
     AtSpiFocus accessibleFocus;
     AtSpiFocusedTextFont focusedTextFont(accessibleFocus);
     LinuxWorkspace workspace(
@@ -103,7 +109,7 @@ int runDesktopApplication(bool startedByIbus) {
             engineMenu->focusChanged();
     };
     if (engineMenu != nullptr)
-        inputSources.onGnomeSwitch = [engineMenu](bool switching) { engineMenu->holdMenu(switching); };
+        ibusSources.onGnomeSwitch = [engineMenu](bool switching) { engineMenu->holdMenu(switching); };
     inputMethod.onPropertyActivated = [engineMenu](IBusEngine*, const std::string& name) {
         if (engineMenu != nullptr)
             engineMenu->activate(name);

@@ -7,6 +7,7 @@
 #include "Brelin/Fcitx5/FcitxStatusActions.h"
 #include "Brelin/Fcitx5/FcitxWorkspace.h"
 #include "Brelin/Fcitx5/SettingsFolderWatcher.h"
+#include "Brelin/Platform/InputMethodName.h"
 #include "BrelinShared/ApplicationModeSwitcher.h"
 
 #include <fcitx-utils/handlertable.h>
@@ -26,7 +27,7 @@ namespace brelin {
 class FcitxAddon final : public fcitx::InputMethodEngineV2 {
 public:
     // The input method's name in fcitx5.
-    static constexpr const char* inputMethodName = "brelin";
+    static constexpr const char* inputMethodName = brelin::inputMethodName;
 
     // `settingsFile` is Brelin's settings file; `program` the brelin program that opens the settings.
     FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& settingsFile,

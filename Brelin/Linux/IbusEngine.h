@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brelin/Platform/InputContext.h"
+#include "Brelin/Platform/InputMethodName.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,7 +36,7 @@ public:
 namespace IbusEngine {
 
 // The name of the engine and of its GObject type.
-inline constexpr const char* engineName = "brelin";
+inline constexpr const char* engineName = inputMethodName;
 
 // The GObject type the factory instantiates for `engineName`.
 unsigned long type();

@@ -6,6 +6,7 @@
 // under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3 and a Qt 6 entry
 // through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
 // the user sees.
+#include "tests/Clients/Fcitx5Environment.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
 #include "tests/Support/Clients/TestEntry.h"
@@ -55,15 +56,6 @@ bool isGnome(Kind kind) {
 
 bool isFcitx5(Kind kind) {
     return kind >= Kind::fcitx5Gtk3Entry;
-}
-
-// fcitx5 loads the addon into itself, and with an addon built with the sanitizers their runtime comes
-// in after fcitx5's own libraries. (Preloaded instead, it hangs fcitx5 as it starts, in gettext.)
-// What fcitx5 itself leaves allocated at its end is no finding of Brelin's.
-std::map<std::string, std::string> fcitx5Environment() {
-    if (!BRELIN_ADDON_SANITIZED)
-        return {};
-    return {{"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}};
 }
 
 // One desktop with Brelin as the current input method and one client, for a suite of cases.

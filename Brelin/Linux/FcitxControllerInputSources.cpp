@@ -45,9 +45,10 @@ bool namesFcitx(const char* variable) {
 }
 
 bool hasOwner(GDBusConnection* bus) {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", service), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, callTimeout, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner",
+                                                  g_variant_new("(s)", service), G_VARIANT_TYPE("(b)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, callTimeout, nullptr, nullptr);
     if (reply == nullptr)
         return false;
     gboolean owned = FALSE;
@@ -64,9 +65,8 @@ FcitxControllerInputSources::FcitxControllerInputSources(MainQueue& mainQueue) :
         return;
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, service, interface, "InputMethodGroupsChanged", path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer self) {
-            static_cast<FcitxControllerInputSources*>(self)->changed();
-        },
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+           gpointer self) { static_cast<FcitxControllerInputSources*>(self)->changed(); },
         this, nullptr);
 }
 
@@ -92,7 +92,8 @@ std::optional<std::string> FcitxControllerInputSources::currentGroup() {
     return text(bus_, "CurrentInputMethodGroup");
 }
 
-std::optional<FcitxControllerInputSources::Group> FcitxControllerInputSources::group(const std::string& name) {
+std::optional<FcitxControllerInputSources::Group>
+FcitxControllerInputSources::group(const std::string& name) {
     GVariant* reply = call(bus_, "InputMethodGroupInfo", g_variant_new("(s)", name.c_str()), "(sa(ss))");
     if (reply == nullptr)
         return std::nullopt;
@@ -111,7 +112,8 @@ std::optional<FcitxControllerInputSources::Group> FcitxControllerInputSources::g
 }
 
 FcitxControllerInputSources::Group FcitxControllerInputSources::withBrelin(Group group) {
-    if (std::ranges::none_of(group.inputMethods, [](const auto& item) { return item.first == inputMethodName; }))
+    if (std::ranges::none_of(group.inputMethods,
+                             [](const auto& item) { return item.first == inputMethodName; }))
         group.inputMethods.emplace_back(inputMethodName, "");
     return group;
 }
@@ -137,8 +139,9 @@ bool FcitxControllerInputSources::addBrelin() {
         g_variant_builder_init(&items, G_VARIANT_TYPE("a(ss)"));
         for (const auto& [inputMethod, layout] : next.inputMethods)
             g_variant_builder_add(&items, "(ss)", inputMethod.c_str(), layout.c_str());
-        GVariant* reply = call(bus_, "SetInputMethodGroupInfo",
-                               g_variant_new("(ssa(ss))", name->c_str(), next.layout.c_str(), &items), nullptr);
+        GVariant* reply =
+            call(bus_, "SetInputMethodGroupInfo",
+                 g_variant_new("(ssa(ss))", name->c_str(), next.layout.c_str(), &items), nullptr);
         if (reply == nullptr)
             return false;
         g_variant_unref(reply);

@@ -307,7 +307,9 @@ void PrivateDesktop::startFcitx5() {
     // unless told otherwise): a field that shows later, a new dialog, gets the one selected.
     std::ofstream(folder() / "config/fcitx5/config") << "[Behavior]\nShareInputState=All\n";
     // No panel of its own and no Wayland: the X server is the only display.
-    start({"fcitx5", "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"},
+    start({"fcitx5", options_.fcitx5Panel
+                         ? "--disable=wayland,waylandim,classicui,notificationitem"
+                         : "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"},
           options_.frameworkEnvironment);
     // Asked without starting it: a question to fcitx5 before it owns its name would have D-Bus start
     // a second one, without the environment above.

@@ -35,6 +35,9 @@ struct DesktopOptions {
     bool xim = false;
     // Toolkits talk to the accessibility bus (it is started on demand on the private session).
     bool accessibility = false;
+    // fcitx5 offers its status area to a panel over D-Bus (the kimpanel protocol), for a test that
+    // stands in for the panel.
+    bool fcitx5Panel = false;
     // The input methods the user has: IBus's preloaded engines, the fcitx5 group after keyboard-us,
     // or GNOME's input sources after the US layout. None is selected until the test says so.
     // GNOME's input sources are named as here too: "brelin" for an IBus engine, "xkb:gb" for a layout.

@@ -1,0 +1,48 @@
+// Brelin's items in fcitx5's status area, chosen as in a panel (a stand-in for KDE Plasma's, over
+// the kimpanel protocol).
+#include "tests/Clients/Fcitx5Environment.h"
+#include "tests/Support/Clients/TestEntry.h"
+#include "tests/Support/PrivateDesktop.h"
+#include "tests/Support/Process.h"
+#include "tests/Support/ScratchInstall.h"
+#include "tests/Support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+namespace brelin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The mode switches to English, and an option from the Telex/VNI menu turns spell checking off.
+TEST(Fcitx5StatusArea, TheModeAndTheTypingOptionsAreChosenThere) {
+    ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
+    ASSERT_TRUE(install.succeeded()) << install.output();
+    PrivateDesktop desktop({.framework = DesktopOptions::InputFramework::fcitx5,
+                            .fcitx5Panel = true,
+                            .inputMethods = {"brelin"},
+                            .installPrefix = install.prefix(),
+                            .frameworkEnvironment = fcitx5Environment()});
+    TestEntry entry(desktop, BRELIN_CLIENT_GTK3, "x11");
+    ASSERT_TRUE(desktop.selectInputMethod("brelin", 10s)) << desktop.log("fcitx5");
+    auto setting = [&](const char* key) {
+        return desktop.run({(install.prefix() / "bin/brelin").string(), "settings", "get", key}).out;
+    };
+
+    ASSERT_EQ(setting("typesVietnamese"), "true\n");
+    ASSERT_EQ(setting("checksSpelling"), "true\n");
+
+    ProcessResult mode = desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-mode"});
+    EXPECT_EQ(mode.status, 0) << mode.out;
+    EXPECT_NE(mode.out.find("/Fcitx/brelin-mode:Tiếng Việt (V):"), std::string::npos) << mode.out;
+    EXPECT_TRUE(waitUntil([&] { return setting("typesVietnamese") == "false\n"; }, 5s));
+
+    ProcessResult option =
+        desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-method", "/Fcitx/brelin-option-0"});
+    EXPECT_EQ(option.status, 0) << option.out;
+    EXPECT_NE(option.out.find("/Fcitx/brelin-option-0:Kiểm tra chính tả:"), std::string::npos) << option.out;
+    EXPECT_TRUE(waitUntil([&] { return setting("checksSpelling") == "false\n"; }, 5s));
+}
+
+} // namespace
+} // namespace brelin::testing

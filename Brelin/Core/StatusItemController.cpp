@@ -6,52 +6,6 @@
 
 namespace brelin {
 
-namespace {
-
-std::string_view modeChoiceTitle(ModeChoice choice) {
-    switch (choice) {
-    case ModeChoice::vietnamese:
-        return "Luôn gõ tiếng Việt";
-    case ModeChoice::english:
-        return "Luôn gõ tiếng Anh";
-    case ModeChoice::automatic:
-        break;
-    }
-    return "Tự động";
-}
-
-std::string_view editingChoiceTitle(EditingChoice choice) {
-    switch (choice) {
-    case EditingChoice::inPlace:
-        return "Sửa tại chỗ";
-    case EditingChoice::preedit:
-        return "Gạch chân";
-    case EditingChoice::automatic:
-        break;
-    }
-    return "Tự động";
-}
-
-std::string_view encodingChoiceTitle(EncodingChoice choice) {
-    switch (choice) {
-    case EncodingChoice::unicode:
-        return "Unicode";
-    case EncodingChoice::vniWindows:
-        return "VNI Windows";
-    case EncodingChoice::automatic:
-        break;
-    }
-    return "Tự động";
-}
-
-template <typename Choice>
-Choice storedChoice(const std::map<std::string, Choice>& choices, const std::string& bundleIdentifier) {
-    auto found = choices.find(bundleIdentifier);
-    return found == choices.end() ? Choice::automatic : found->second;
-}
-
-} // namespace
-
 StatusItemController::StatusItemController(Preferences preferences, Platform platform,
                                            std::function<void()> openSettings, ClipboardConversions clipboard)
     : preferences_(std::move(preferences)), platform_(platform), openSettings_(std::move(openSettings)),
@@ -282,11 +236,11 @@ MenuItem StatusItemController::check(std::string title, void (StatusItemControll
 }
 
 MenuItem StatusItemController::modeChoiceItem(const FrontApplication& front) {
-    ModeChoice current = storedChoice(preferences_.modeChoices(), front.bundleIdentifier);
+    ModeChoice current = ApplicationChoices::stored<ModeChoice>(preferences_, front.bundleIdentifier);
     auto submenu = std::make_shared<Menu>();
     for (ModeChoice choice : allCases<ModeChoice>())
         submenu->items.push_back(
-            check(std::string(modeChoiceTitle(choice)), &StatusItemController::selectModeChoice,
+            check(std::string(ApplicationChoices::title(choice)), &StatusItemController::selectModeChoice,
                   ApplicationModeChoice{front.bundleIdentifier, choice}, choice == current));
     MenuItem item = MenuItem::holding("Chế độ cho " + front.name, std::move(submenu));
     item.key = "mode";
@@ -294,21 +248,21 @@ MenuItem StatusItemController::modeChoiceItem(const FrontApplication& front) {
 }
 
 std::shared_ptr<Menu> StatusItemController::encodingChoiceMenu(const FrontApplication& front) {
-    EncodingChoice current = storedChoice(preferences_.encodingChoices(), front.bundleIdentifier);
+    EncodingChoice current = ApplicationChoices::stored<EncodingChoice>(preferences_, front.bundleIdentifier);
     auto menu = std::make_shared<Menu>();
     for (EncodingChoice choice : allCases<EncodingChoice>())
         menu->items.push_back(
-            check(std::string(encodingChoiceTitle(choice)), &StatusItemController::selectEncodingChoice,
+            check(std::string(ApplicationChoices::title(choice)), &StatusItemController::selectEncodingChoice,
                   ApplicationEncodingChoice{front.bundleIdentifier, choice}, choice == current));
     return menu;
 }
 
 MenuItem StatusItemController::editingChoiceItem(const FrontApplication& front) {
-    EditingChoice current = storedChoice(preferences_.editingChoices(), front.bundleIdentifier);
+    EditingChoice current = ApplicationChoices::stored<EditingChoice>(preferences_, front.bundleIdentifier);
     auto submenu = std::make_shared<Menu>();
     for (EditingChoice choice : allCases<EditingChoice>())
         submenu->items.push_back(
-            check(std::string(editingChoiceTitle(choice)), &StatusItemController::selectEditingChoice,
+            check(std::string(ApplicationChoices::title(choice)), &StatusItemController::selectEditingChoice,
                   ApplicationEditingChoice{front.bundleIdentifier, choice}, choice == current));
     MenuItem item = MenuItem::holding("Cách sửa chữ cho " + front.name, std::move(submenu));
     item.key = "editing";
@@ -330,28 +284,6 @@ MenuItem StatusItemController::clipboardConversionItem() {
             command(std::move(title), &StatusItemController::convertClipboard, conversion));
     }
     return MenuItem::holding("Chuyển mã clipboard", std::move(submenu));
-}
-
-void StatusItemController::selectModeChoice(const ApplicationModeChoice& choice) {
-    auto choices = preferences_.modeChoices();
-    choices[choice.bundleIdentifier] = choice.choice;
-    preferences_.setModeChoices(choices);
-    if (choice.choice == ModeChoice::vietnamese && !preferences_.typesVietnamese())
-        preferences_.setTypesVietnamese(true);
-    else if (choice.choice == ModeChoice::english && preferences_.typesVietnamese())
-        preferences_.setTypesVietnamese(false);
-}
-
-void StatusItemController::selectEncodingChoice(const ApplicationEncodingChoice& choice) {
-    auto choices = preferences_.encodingChoices();
-    choices[choice.bundleIdentifier] = choice.choice;
-    preferences_.setEncodingChoices(choices);
-}
-
-void StatusItemController::selectEditingChoice(const ApplicationEditingChoice& choice) {
-    auto choices = preferences_.editingChoices();
-    choices[choice.bundleIdentifier] = choice.choice;
-    preferences_.setEditingChoices(choices);
 }
 
 void StatusItemController::convertClipboard(const ClipboardConversion& conversion) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Core/ApplicationChoices.h"
 #include "Brelin/Core/ClipboardConversions.h"
 #include "Brelin/Platform/Platform.h"
 #include "BrelinShared/Preferences.h"
@@ -11,27 +12,6 @@
 #include <string>
 
 namespace brelin {
-
-// The per-application mode an item of the status menu stands for.
-struct ApplicationModeChoice {
-    std::string bundleIdentifier;
-    ModeChoice choice = ModeChoice::automatic;
-    bool operator==(const ApplicationModeChoice&) const = default;
-};
-
-// The per-application output encoding an item of the status menu stands for.
-struct ApplicationEncodingChoice {
-    std::string bundleIdentifier;
-    EncodingChoice choice = EncodingChoice::automatic;
-    bool operator==(const ApplicationEncodingChoice&) const = default;
-};
-
-// The way of editing for one application an item of the status menu stands for.
-struct ApplicationEditingChoice {
-    std::string bundleIdentifier;
-    EditingChoice choice = EditingChoice::automatic;
-    bool operator==(const ApplicationEditingChoice&) const = default;
-};
 
 // A typing option the menus offer as a check entry.
 struct TypingOption {
@@ -65,11 +45,17 @@ public:
     // The menu's actions.
     void selectVietnamese() { preferences_.setTypesVietnamese(true); }
     void selectEnglish() { preferences_.setTypesVietnamese(false); }
-    void selectModeChoice(const ApplicationModeChoice& choice);
+    void selectModeChoice(const ApplicationModeChoice& choice) {
+        ApplicationChoices::choose(preferences_, choice);
+    }
     void selectTelex() { preferences_.setMethod(InputMethod::telex); }
     void selectVni() { preferences_.setMethod(InputMethod::vni); }
-    void selectEncodingChoice(const ApplicationEncodingChoice& choice);
-    void selectEditingChoice(const ApplicationEditingChoice& choice);
+    void selectEncodingChoice(const ApplicationEncodingChoice& choice) {
+        ApplicationChoices::choose(preferences_, choice);
+    }
+    void selectEditingChoice(const ApplicationEditingChoice& choice) {
+        ApplicationChoices::choose(preferences_, choice);
+    }
     void toggleTypingOption(const TypingOption& option) { option.toggle(preferences_); }
     void convertClipboard(const ClipboardConversion& conversion);
     void showSettings();

@@ -28,7 +28,9 @@ FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& s
       tap_(KeyboardTap::create(
           preferences_, TypingServices{*queue_, inputMethod_, *focusedTextFont_, workspace_, inputSources_})),
       modeSwitcher_(preferences_),
-      actions_(instance.userInterfaceManager(), preferences_, [this] { openSettings(); }),
+      actions_(
+          instance.userInterfaceManager(), preferences_, [this] { return workspace_.frontmostApplication(); },
+          [this] { openSettings(); }),
       settingsWatcher_(instance.eventLoop(), preferences_.defaults()) {
     inputMethod_.onFocusedProgram = [this](const std::string& program) {
         workspace_.focusedProgramChanged(program);
@@ -80,9 +82,10 @@ void FcitxAddon::keyEvent(const fcitx::InputMethodEntry&, fcitx::KeyEvent& event
 
 void FcitxAddon::activate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {
     fcitx::InputContext& context = *event.inputContext();
+    // First, so that the status area names the program of this field.
+    inputMethod_.focusIn(context);
     actions_.show(context);
     actions_.refresh(&context);
-    inputMethod_.focusIn(context);
 }
 
 void FcitxAddon::deactivate(const fcitx::InputMethodEntry&, fcitx::InputContextEvent& event) {

@@ -1,40 +1,40 @@
 #include "Brelin/Fcitx5/FcitxStatusActions.h"
 
+#include "Brelin/Core/ApplicationChoices.h"
 #include "Brelin/Core/StatusItemController.h"
 
 #include <fcitx/inputcontext.h>
 #include <fcitx/statusarea.h>
 #include <fcitx/userinterfacemanager.h>
 
+#include <tuple>
+
 namespace brelin {
 
 FcitxStatusActions::FcitxStatusActions(fcitx::UserInterfaceManager& interface, Preferences preferences,
+                                       std::function<std::optional<RunningApplication>()> front,
                                        std::function<void()> openSettings)
-    : interface_(interface), preferences_(std::move(preferences)) {
+    : interface_(interface), front_(std::move(front)), preferences_(std::move(preferences)) {
     mode_.connect<fcitx::SimpleAction::Activated>([this](fcitx::InputContext* context) {
         preferences_.setTypesVietnamese(!preferences_.typesVietnamese());
         refresh(context);
     });
-    telex_.setCheckable(true);
-    telex_.setShortText("Telex");
-    telex_.connect<fcitx::SimpleAction::Activated>([this](fcitx::InputContext* context) {
-        preferences_.setMethod(InputMethod::telex);
-        refresh(context);
-    });
-    vni_.setCheckable(true);
-    vni_.setShortText("VNI");
-    vni_.connect<fcitx::SimpleAction::Activated>([this](fcitx::InputContext* context) {
-        preferences_.setMethod(InputMethod::vni);
-        refresh(context);
-    });
-    settings_.setShortText("Cài đặt…");
-    settings_.setIcon("preferences-system");
-    settings_.connect<fcitx::SimpleAction::Activated>(
-        [openSettings = std::move(openSettings)](fcitx::InputContext*) { openSettings(); });
+    registerAction("brelin-mode", mode_);
+
+    for (auto [action, method, title] :
+         {std::tuple{&telex_, InputMethod::telex, "Telex"}, std::tuple{&vni_, InputMethod::vni, "VNI"}}) {
+        action->setCheckable(true);
+        action->setShortText(title);
+        action->connect<fcitx::SimpleAction::Activated>([this, method](fcitx::InputContext* context) {
+            preferences_.setMethod(method);
+            refresh(context);
+        });
+        methodMenu_.addAction(action);
+        registerAction(std::string("brelin-") + (method == InputMethod::vni ? "vni" : "telex"), *action);
+    }
     optionsSeparator_.setSeparator(true);
-    methodMenu_.addAction(&telex_);
-    methodMenu_.addAction(&vni_);
     methodMenu_.addAction(&optionsSeparator_);
+    registerAction("brelin-options-separator", optionsSeparator_);
     for (const TypingOption& option : TypingOption::all()) {
         auto& action = *options_.emplace_back(std::make_unique<fcitx::SimpleAction>());
         action.setCheckable(true);
@@ -44,33 +44,68 @@ FcitxStatusActions::FcitxStatusActions(fcitx::UserInterfaceManager& interface, P
             refresh(context);
         });
         methodMenu_.addAction(&action);
+        registerAction("brelin-option-" + std::to_string(options_.size() - 1), action);
     }
     method_.setMenu(&methodMenu_);
-    interface_.registerAction("brelin-mode", &mode_);
-    interface_.registerAction("brelin-method", &method_);
-    interface_.registerAction("brelin-telex", &telex_);
-    interface_.registerAction("brelin-vni", &vni_);
-    interface_.registerAction("brelin-options-separator", &optionsSeparator_);
-    for (std::size_t index = 0; index < options_.size(); ++index)
-        interface_.registerAction("brelin-option-" + std::to_string(index), options_[index].get());
-    interface_.registerAction("brelin-settings", &settings_);
+    registerAction("brelin-method", method_);
+
+    makeChoices<ModeChoice, ApplicationModeChoice>(modes_, "Chế độ", "mode");
+    makeChoices<EncodingChoice, ApplicationEncodingChoice>(encodings_, "Bảng mã", "encoding");
+    makeChoices<EditingChoice, ApplicationEditingChoice>(editing_, "Cách sửa chữ", "editing");
+    application_.setMenu(&applicationMenu_);
+    registerAction("brelin-application", application_);
+
+    settings_.setShortText("Cài đặt…");
+    settings_.setIcon("preferences-system");
+    settings_.connect<fcitx::SimpleAction::Activated>(
+        [openSettings = std::move(openSettings)](fcitx::InputContext*) { openSettings(); });
+    registerAction("brelin-settings", settings_);
     refresh(nullptr);
 }
 
 FcitxStatusActions::~FcitxStatusActions() {
-    for (fcitx::Action* action :
-         {static_cast<fcitx::Action*>(&mode_), static_cast<fcitx::Action*>(&method_),
-          static_cast<fcitx::Action*>(&telex_), static_cast<fcitx::Action*>(&vni_),
-          static_cast<fcitx::Action*>(&optionsSeparator_), static_cast<fcitx::Action*>(&settings_)})
+    for (fcitx::Action* action : registered_)
         interface_.unregisterAction(action);
-    for (const auto& option : options_)
-        interface_.unregisterAction(option.get());
+}
+
+void FcitxStatusActions::registerAction(const std::string& name, fcitx::Action& action) {
+    interface_.registerAction(name, &action);
+    registered_.push_back(&action);
+}
+
+template <typename Choice, typename Entry>
+void FcitxStatusActions::makeChoices(Choices& choices, const char* title, const std::string& name) {
+    choices.holder.setShortText(title);
+    choices.holder.setMenu(&choices.menu);
+    for (Choice choice : allCases<Choice>()) {
+        auto& action = *choices.entries.emplace_back(std::make_unique<fcitx::SimpleAction>());
+        action.setCheckable(true);
+        action.setShortText(std::string(ApplicationChoices::title(choice)));
+        action.connect<fcitx::SimpleAction::Activated>([this, choice](fcitx::InputContext* context) {
+            if (std::optional<RunningApplication> front = front_(); front && front->bundleIdentifier)
+                ApplicationChoices::choose(preferences_, Entry{*front->bundleIdentifier, choice});
+            refresh(context);
+        });
+        choices.menu.addAction(&action);
+        registerAction("brelin-" + name + "-" + std::to_string(choices.entries.size() - 1), action);
+    }
+    applicationMenu_.addAction(&choices.holder);
+    registerAction("brelin-application-" + name, choices.holder);
+    choices.check = [this, &choices](const std::string& bundleIdentifier) {
+        Choice stored = ApplicationChoices::stored<Choice>(preferences_, bundleIdentifier);
+        std::size_t index = 0;
+        for (Choice choice : allCases<Choice>())
+            choices.entries[index++]->setChecked(choice == stored);
+    };
 }
 
 void FcitxStatusActions::show(fcitx::InputContext& context) {
     fcitx::StatusArea& area = context.statusArea();
     area.addAction(fcitx::StatusGroup::InputMethod, &mode_);
     area.addAction(fcitx::StatusGroup::InputMethod, &method_);
+    std::optional<RunningApplication> front = front_();
+    if (front && front->bundleIdentifier)
+        area.addAction(fcitx::StatusGroup::InputMethod, &application_);
     area.addAction(fcitx::StatusGroup::InputMethod, &settings_);
 }
 
@@ -85,13 +120,15 @@ void FcitxStatusActions::refresh(fcitx::InputContext* context) {
     vni_.setChecked(method == InputMethod::vni);
     for (std::size_t index = 0; index < options_.size(); ++index)
         options_[index]->setChecked(TypingOption::all()[index].isOn(preferences_));
+    if (std::optional<RunningApplication> front = front_(); front && front->bundleIdentifier) {
+        application_.setShortText("Riêng cho " + front->localizedName.value_or(*front->bundleIdentifier));
+        for (Choices* choices : {&modes_, &encodings_, &editing_})
+            choices->check(*front->bundleIdentifier);
+    }
     if (context == nullptr)
         return;
-    for (fcitx::Action* action : {static_cast<fcitx::Action*>(&mode_), static_cast<fcitx::Action*>(&method_),
-                                  static_cast<fcitx::Action*>(&telex_), static_cast<fcitx::Action*>(&vni_)})
+    for (fcitx::Action* action : registered_)
         action->update(context);
-    for (const auto& option : options_)
-        option->update(context);
 }
 
 } // namespace brelin

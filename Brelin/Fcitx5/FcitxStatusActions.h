@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Platform/Workspace.h"
 #include "BrelinShared/Preferences.h"
 
 #include <fcitx/action.h>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,13 @@ namespace brelin {
 
 // Brelin's items in fcitx5's status area, beside the input method's own: the mode (choosing it
 // switches between Vietnamese and English), the typing method with Telex, VNI and the typing options
-// in its menu, and "Cài đặt…", which opens the settings in Brelin's own program.
+// in its menu, "Riêng cho …" with the mode, encoding and way of editing of the program in front, and
+// "Cài đặt…", which opens the settings in Brelin's own program.
 class FcitxStatusActions {
 public:
+    // `front` names the program in front, whose choices "Riêng cho …" offers.
     FcitxStatusActions(fcitx::UserInterfaceManager& interface, Preferences preferences,
+                       std::function<std::optional<RunningApplication>()> front,
                        std::function<void()> openSettings);
     ~FcitxStatusActions();
     FcitxStatusActions(const FcitxStatusActions&) = delete;
@@ -34,7 +39,20 @@ public:
     void refresh(fcitx::InputContext* context);
 
 private:
+    // A submenu of choices for the program in front, one check entry per choice.
+    struct Choices {
+        fcitx::SimpleAction holder;
+        fcitx::Menu menu;
+        std::vector<std::unique_ptr<fcitx::SimpleAction>> entries;
+        std::function<void(const std::string& bundleIdentifier)> check;
+    };
+    template <typename Choice, typename Entry>
+    void makeChoices(Choices& choices, const char* title, const std::string& name);
+    void registerAction(const std::string& name, fcitx::Action& action);
+
     fcitx::UserInterfaceManager& interface_;
+    std::function<std::optional<RunningApplication>()> front_;
+    std::vector<fcitx::Action*> registered_;
     Preferences preferences_;
     fcitx::SimpleAction mode_;
     fcitx::SimpleAction method_;
@@ -43,6 +61,11 @@ private:
     fcitx::SimpleAction vni_;
     fcitx::SimpleAction optionsSeparator_;
     std::vector<std::unique_ptr<fcitx::SimpleAction>> options_;
+    fcitx::SimpleAction application_;
+    fcitx::Menu applicationMenu_;
+    Choices modes_;
+    Choices encodings_;
+    Choices editing_;
     fcitx::SimpleAction settings_;
 };
 

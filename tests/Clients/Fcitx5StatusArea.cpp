@@ -14,8 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The mode switches to English, and an option from the Telex/VNI menu turns spell checking off.
-TEST(Fcitx5StatusArea, TheModeAndTheTypingOptionsAreChosenThere) {
+// The mode switches to English, an option from the Telex/VNI menu turns spell checking off, and the
+// program in front is given its own encoding.
+TEST(Fcitx5StatusArea, TheModeTheTypingOptionsAndTheProgramsOwnChoicesAreChosenThere) {
     ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
     ASSERT_TRUE(install.succeeded()) << install.output();
     PrivateDesktop desktop({.framework = DesktopOptions::InputFramework::fcitx5,
@@ -42,6 +43,17 @@ TEST(Fcitx5StatusArea, TheModeAndTheTypingOptionsAreChosenThere) {
     EXPECT_EQ(option.status, 0) << option.out;
     EXPECT_NE(option.out.find("/Fcitx/brelin-option-0:Kiểm tra chính tả:"), std::string::npos) << option.out;
     EXPECT_TRUE(waitUntil([&] { return setting("checksSpelling") == "false\n"; }, 5s));
+
+    // "Riêng cho …" names the program in front, and its encoding is chosen in a submenu.
+    ProcessResult encoding = desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-application",
+                                          "/Fcitx/brelin-application-encoding", "/Fcitx/brelin-encoding-2"});
+    EXPECT_EQ(encoding.status, 0) << encoding.out;
+    EXPECT_NE(encoding.out.find("/Fcitx/brelin-application:Riêng cho org.brelin.TestGtk3:"),
+              std::string::npos)
+        << encoding.out;
+    EXPECT_TRUE(waitUntil(
+        [&] { return setting("encodingByApplication") == "{\"org.brelin.TestGtk3\":\"vniWindows\"}\n"; }, 5s))
+        << setting("encodingByApplication");
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // A stand-in for the panel of fcitx5's status area (the kimpanel protocol KDE Plasma's panel
-// speaks): owns the panel's name, prints each list of properties fcitx5 registers, one per line,
-// and chooses the property given, as a click on it does; with a second one, chooses that from the
-// menu the first opened.
-//   brelin-test-kimpanel PROPERTY [MENU-ITEM]      e.g. brelin-test-kimpanel /Fcitx/brelin-mode
+// speaks): owns the panel's name, prints each list of properties fcitx5 registers and each menu it
+// opens, one property per line, and chooses the property given, as a click on it does; each further
+// one is chosen from the menu the one before opened.
+//   brelin-test-kimpanel PROPERTY [MENU-ITEM...]      e.g. brelin-test-kimpanel /Fcitx/brelin-mode
 #include <gio/gio.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,9 +19,8 @@ constexpr const char* panelInterface = "org.kde.impanel";
 
 GMainLoop* loop = nullptr;
 GDBusConnection* bus = nullptr;
-std::string chosen;
-std::string chosenInMenu;
-bool hasChosen = false;
+std::vector<std::string> path;
+std::size_t chosenCount = 0;
 int status = 1;
 
 void emit(const char* signal, GVariant* parameters) {
@@ -41,35 +42,33 @@ bool print(const char* event, GVariant* properties) {
     g_variant_get(properties, "(as)", &items);
     for (const gchar* item = nullptr; g_variant_iter_next(items, "&s", &item);) {
         std::printf("  %s\n", item);
-        found = found || std::strncmp(item, (chosen + ":").c_str(), chosen.size() + 1) == 0;
+        found = found ||
+                (chosenCount < path.size() && std::string_view(item).starts_with(path[chosenCount] + ":"));
     }
     g_variant_iter_free(items);
     std::fflush(stdout);
     return found;
 }
 
+// Chooses the next property of the path; once the last one is chosen, what it changes is registered
+// again, and there is a moment to print it.
+void chooseNext() {
+    trigger(path[chosenCount++]);
+    if (chosenCount == path.size()) {
+        status = 0;
+        g_timeout_add(
+            500, [](gpointer) { return g_main_loop_quit(loop), G_SOURCE_REMOVE; }, nullptr);
+    }
+}
+
 void received(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
               GVariant* parameters, gpointer) {
     if (std::strcmp(signal, "RegisterProperties") == 0) {
-        if (print("register", parameters) && !hasChosen) {
-            hasChosen = true;
-            trigger(chosen);
-            if (chosenInMenu.empty()) {
-                status = 0;
-                // What the choice changes is registered again; a moment to print it.
-                g_timeout_add(
-                    500, [](gpointer) { return g_main_loop_quit(loop), G_SOURCE_REMOVE; }, nullptr);
-            }
-        }
+        if (print("register", parameters) && chosenCount == 0)
+            chooseNext();
     } else if (std::strcmp(signal, "ExecMenu") == 0) {
-        print("menu", parameters);
-        if (hasChosen && !chosenInMenu.empty()) {
-            trigger(chosenInMenu);
-            chosenInMenu.clear();
-            status = 0;
-            g_timeout_add(
-                500, [](gpointer) { return g_main_loop_quit(loop), G_SOURCE_REMOVE; }, nullptr);
-        }
+        if (print("menu", parameters) && chosenCount > 0 && chosenCount < path.size())
+            chooseNext();
     }
 }
 
@@ -77,11 +76,10 @@ void received(GDBusConnection*, const gchar*, const gchar*, const gchar*, const 
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROPERTY [MENU-ITEM]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROPERTY [MENU-ITEM...]\n", argv[0]);
         return 2;
     }
-    chosen = argv[1];
-    chosenInMenu = argc > 2 ? argv[2] : "";
+    path.assign(argv + 1, argv + argc);
     bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr)
         return 1;

@@ -59,7 +59,7 @@ bool preferXwayland() {
 
 } // namespace
 
-int runDesktopApplication(bool startedByIbus) {
+int runDesktopApplication(DesktopApplicationStart start) {
     // This process is an IBus client of its own engine for its own windows: a client that waited
     // for the daemon's answer to each key would wait for this very process and hang.
     unsetenv("IBUS_ENABLE_SYNC_MODE");
@@ -83,7 +83,7 @@ int runDesktopApplication(bool startedByIbus) {
     Preferences& preferences = Preferences::shared();
 
     // Typing.
-    IbusConnection ibus(startedByIbus);
+    IbusConnection ibus(start.byIbus);
     IbusInputMethod inputMethod;
     LinuxInputSources ibusSources(*queue, ibus);
     // Under fcitx5 Brelin types in its addon; this program shows the onboarding and the settings.
@@ -141,6 +141,8 @@ int runDesktopApplication(bool startedByIbus) {
                 return createContentView(spec, ViewContext{started, platform}, parent);
             });
         });
+    if (start.showingSettings)
+        delegate->showSettings();
     (*instance)->setOnReopen([&delegate] {
         bool visible = false;
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -2,9 +2,17 @@
 
 namespace brelin {
 
+// How the desktop application was asked to start.
+struct DesktopApplicationStart {
+    // ibus-daemon started this process from the installed component.
+    bool byIbus = false;
+    // The settings window opens once the application runs (as it does in an instance already running).
+    bool showingSettings = false;
+    bool operator==(const DesktopApplicationStart&) const = default;
+};
+
 // Runs Brelin as the desktop application: the IBus engine and its typing rules, the tray icon or the
 // engine's menu, the notice and the windows, until the user quits. Gives the exit status.
-// `startedByIbus`: ibus-daemon started this process from the installed component.
-int runDesktopApplication(bool startedByIbus);
+int runDesktopApplication(DesktopApplicationStart start);
 
 } // namespace brelin

@@ -19,13 +19,13 @@ bool hasDisplay() {
 
 } // namespace
 
-int runApp(bool startedByIbus) {
+int runApp(DesktopApplicationStart start) {
     if (!hasDisplay()) {
         std::cerr << "brelin app: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                      "run it on the desktop, or use `brelin type` in a terminal\n";
         return exitFailure;
     }
-    return runDesktopApplication(startedByIbus);
+    return runDesktopApplication(start);
 }
 
 bool prefersApplication() {
@@ -43,9 +43,11 @@ void addAppCommand(CLI::App& app, int& status) {
     auto* command =
         app.add_subcommand("app", "Run the desktop application: the input method, its tray icon and "
                                   "its windows");
-    auto startedByIbus = std::make_shared<bool>(false);
-    command->add_flag("--ibus", *startedByIbus, "Started by ibus-daemon from the installed component");
-    command->callback([&status, startedByIbus] { status = runApp(*startedByIbus); });
+    auto start = std::make_shared<DesktopApplicationStart>();
+    command->add_flag("--ibus", start->byIbus, "Started by ibus-daemon from the installed component");
+    command->add_flag("--settings", start->showingSettings,
+                      "Open the settings window, in this instance or in the one already running");
+    command->callback([&status, start] { status = runApp(*start); });
 }
 
 } // namespace brelin::cli

@@ -127,7 +127,7 @@ void FcitxAddon::settingsChanged() {
 }
 
 void FcitxAddon::openSettings() {
-    fcitx::startProcess({program_.string(), "app"});
+    fcitx::startProcess({program_.string(), "app", "--settings"});
 }
 
 } // namespace brelin

@@ -14,12 +14,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The mode switches to English, an option from the Telex/VNI menu turns spell checking off, and the
-// program in front is given its own encoding.
-TEST(Fcitx5StatusArea, TheModeTheTypingOptionsAndTheProgramsOwnChoicesAreChosenThere) {
+// The mode switches to English, an option from the Telex/VNI menu turns spell checking off, the
+// program in front is given its own encoding, and "Cài đặt…" opens the settings.
+TEST(Fcitx5StatusArea, TheModeTheOptionsTheProgramsOwnChoicesAndTheSettingsAreReachedThere) {
     ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
     ASSERT_TRUE(install.succeeded()) << install.output();
     PrivateDesktop desktop({.framework = DesktopOptions::InputFramework::fcitx5,
+                            .windowManager = true,
                             .fcitx5Panel = true,
                             .inputMethods = {"brelin"},
                             .installPrefix = install.prefix(),
@@ -54,6 +55,11 @@ TEST(Fcitx5StatusArea, TheModeTheTypingOptionsAndTheProgramsOwnChoicesAreChosenT
     EXPECT_TRUE(waitUntil(
         [&] { return setting("encodingByApplication") == "{\"org.brelin.TestGtk3\":\"vniWindows\"}\n"; }, 5s))
         << setting("encodingByApplication");
+
+    // "Cài đặt…" starts Brelin's program with its settings window open.
+    ProcessResult settings = desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-settings"});
+    EXPECT_EQ(settings.status, 0) << settings.out;
+    EXPECT_TRUE(waitUntil([&] { return desktop.focusWindow("^Brelin$"); }, 20s)) << desktop.log("fcitx5");
 }
 
 } // namespace

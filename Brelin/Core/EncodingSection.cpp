@@ -1,5 +1,6 @@
 #include "Brelin/Core/EncodingSection.h"
 
+#include "Brelin/Core/ApplicationChoices.h"
 #include "BrelinEngine/Unicode.h"
 
 #include <algorithm>
@@ -22,21 +23,26 @@ const SettingsToggleRow& detectionRow() {
     return row;
 }
 
+namespace {
+
+// Every choice, titled as the status menu titles it.
+template <typename Choice> std::array<PickerEntry<Choice>, 3> entriesOf() {
+    std::array<PickerEntry<Choice>, 3> entries;
+    std::size_t index = 0;
+    for (Choice choice : allCases<Choice>())
+        entries.at(index++) = {ApplicationChoices::title(choice), choice};
+    return entries;
+}
+
+} // namespace
+
 const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries() {
-    static constexpr std::array<PickerEntry<EncodingChoice>, 3> entries{{
-        {"Tự động", EncodingChoice::automatic},
-        {"Unicode", EncodingChoice::unicode},
-        {"VNI Windows", EncodingChoice::vniWindows},
-    }};
+    static const std::array<PickerEntry<EncodingChoice>, 3> entries = entriesOf<EncodingChoice>();
     return entries;
 }
 
 const std::array<PickerEntry<EditingChoice>, 3>& editingEntries() {
-    static constexpr std::array<PickerEntry<EditingChoice>, 3> entries{{
-        {"Tự động", EditingChoice::automatic},
-        {"Sửa tại chỗ", EditingChoice::inPlace},
-        {"Gạch chân", EditingChoice::preedit},
-    }};
+    static const std::array<PickerEntry<EditingChoice>, 3> entries = entriesOf<EditingChoice>();
     return entries;
 }
 

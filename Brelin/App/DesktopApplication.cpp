@@ -1,5 +1,6 @@
 #include "Brelin/App/DesktopApplication.h"
 
+#include "Brelin/Core/InstanceRequest.h"
 #include "Brelin/Core/ApplicationEntry.h"
 #include "Brelin/Linux/AtSpiFocus.h"
 #include "Brelin/Linux/AtSpiFocusedTextFont.h"
@@ -72,7 +73,7 @@ int runDesktopApplication(DesktopApplicationStart start) {
         unsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName("Brelin");
     QApplication::setDesktopFileName(BRELIN_APPLICATION_ID);
-    auto instance = SingleInstance::claim();
+    auto instance = SingleInstance::claim(InstanceRequest{start.convertingClipboard}.line());
     if (!instance) {
         std::cerr << "brelin app: " << SingleInstance::describe(instance.error()) << "\n";
         return instance.error() == SingleInstance::Refusal::handedOver ? exitSuccess : exitFailure;
@@ -143,7 +144,20 @@ int runDesktopApplication(DesktopApplicationStart start) {
         });
     if (start.showingSettings)
         delegate->showSettings();
-    (*instance)->setOnReopen([&delegate] {
+    auto convertClipboard = [&pasteboard, &systemAlert](const ClipboardConversion& conversion) {
+        if (!ClipboardConversions::converter().convert(pasteboard, conversion))
+            systemAlert.beep();
+    };
+    if (start.convertingClipboard)
+        convertClipboard(*start.convertingClipboard);
+    (*instance)->setOnRequest([&delegate, convertClipboard](const std::string& line) {
+        std::optional<InstanceRequest> request = InstanceRequest::parse(line);
+        if (!request)
+            return;
+        if (request->convertingClipboard) {
+            convertClipboard(*request->convertingClipboard);
+            return;
+        }
         bool visible = false;
         for (QWidget* widget : QApplication::topLevelWidgets())
             visible = visible || (widget->isVisible() && widget->isWindow());

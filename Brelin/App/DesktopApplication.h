@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Brelin/Core/ClipboardConversions.h"
+
+#include <optional>
+
 namespace brelin {
 
 // How the desktop application was asked to start.
@@ -8,6 +12,9 @@ struct DesktopApplicationStart {
     bool byIbus = false;
     // The settings window opens once the application runs (as it does in an instance already running).
     bool showingSettings = false;
+    // The clipboard is converted once the application runs, in an instance already running if there
+    // is one (which then opens no window).
+    std::optional<ClipboardConversion> convertingClipboard;
     bool operator==(const DesktopApplicationStart&) const = default;
 };
 

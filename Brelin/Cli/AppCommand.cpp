@@ -1,6 +1,8 @@
 #include "Brelin/App/DesktopApplication.h"
 #include "Brelin/Cli/Commands.h"
+#include "Brelin/Cli/EncodingName.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -11,6 +13,23 @@ namespace {
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// "vni:unicode": one of the conversions the clipboard menu offers, its encodings named as on the
+// command line.
+std::optional<ClipboardConversion> conversionNamed(std::string_view names) {
+    std::size_t colon = names.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::optional<TextEncoding> source = encodingNamed(names.substr(0, colon));
+    std::optional<TextEncoding> target = encodingNamed(names.substr(colon + 1));
+    if (!source || !target)
+        return std::nullopt;
+    ClipboardConversion conversion{*source, *target};
+    const auto& offered = ClipboardConverter::conversions();
+    if (std::ranges::find(offered, conversion) == offered.end())
+        return std::nullopt;
+    return conversion;
 }
 
 bool hasDisplay() {
@@ -47,6 +66,19 @@ void addAppCommand(CLI::App& app, int& status) {
     command->add_flag("--ibus", start->byIbus, "Started by ibus-daemon from the installed component");
     command->add_flag("--settings", start->showingSettings,
                       "Open the settings window, in this instance or in the one already running");
+    command
+        ->add_option_function<std::string>(
+            "--convert-clipboard",
+            [start](const std::string& names) {
+                start->convertingClipboard = conversionNamed(names);
+                if (!start->convertingClipboard)
+                    throw CLI::ValidationError("--convert-clipboard",
+                                               "not one of the clipboard menu's conversions: " + names);
+            },
+            "Convert the clipboard, in this instance or in the one already running: FROM:TO, one of "
+            "the clipboard menu's conversions (vni:unicode, tcvn:unicode, viqr:unicode, "
+            "nfd:unicode, unicode:vni, …)")
+        ->type_name("FROM:TO");
     command->callback([&status, start] { status = runApp(*start); });
 }
 

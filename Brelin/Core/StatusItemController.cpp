@@ -278,12 +278,14 @@ MenuItem StatusItemController::clipboardConversionItem() {
             if (!submenu->items.empty())
                 submenu->items.push_back(MenuItem::separator());
         }
-        std::string title = std::string(encodingName(conversion.source)) + " → " +
-                            std::string(encodingName(conversion.target));
         submenu->items.push_back(
-            command(std::move(title), &StatusItemController::convertClipboard, conversion));
+            command(conversionTitle(conversion), &StatusItemController::convertClipboard, conversion));
     }
     return MenuItem::holding("Chuyển mã clipboard", std::move(submenu));
+}
+
+std::string StatusItemController::conversionTitle(const ClipboardConversion& conversion) {
+    return std::string(encodingName(conversion.source)) + " → " + std::string(encodingName(conversion.target));
 }
 
 void StatusItemController::convertClipboard(const ClipboardConversion& conversion) {

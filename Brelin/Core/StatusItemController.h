@@ -64,6 +64,8 @@ public:
     static std::string toolTip(bool typesVietnamese, ChordModifiers chord);
     // The name of an encoding in the clipboard menu.
     static std::string_view encodingName(TextEncoding encoding);
+    // A conversion's entry in the clipboard menu: "VNI Windows → Unicode".
+    static std::string conversionTitle(const ClipboardConversion& conversion);
 
 private:
     // The application in front as the menu names it; none for this program's own windows.

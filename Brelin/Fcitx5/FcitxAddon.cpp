@@ -30,7 +30,8 @@ FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& s
       modeSwitcher_(preferences_),
       actions_(
           instance.userInterfaceManager(), preferences_, [this] { return workspace_.frontmostApplication(); },
-          [this] { openSettings(); }),
+          [this] { openSettings(); },
+          [this](const ClipboardConversion& conversion) { convertClipboard(conversion); }),
       settingsWatcher_(instance.eventLoop(), preferences_.defaults()) {
     inputMethod_.onFocusedProgram = [this](const std::string& program) {
         workspace_.focusedProgramChanged(program);
@@ -128,6 +129,13 @@ void FcitxAddon::settingsChanged() {
 
 void FcitxAddon::openSettings() {
     fcitx::startProcess({program_.string(), "app", "--settings"});
+}
+
+// The clipboard lives as long as the program that set it, so the conversion runs in Brelin's own
+// program, which keeps running; it starts if it was not.
+void FcitxAddon::convertClipboard(const ClipboardConversion& conversion) {
+    std::string names = std::string(rawValue(conversion.source)) + ":" + std::string(rawValue(conversion.target));
+    fcitx::startProcess({program_.string(), "app", "--convert-clipboard", names});
 }
 
 } // namespace brelin

@@ -54,6 +54,7 @@ private:
     void announceSwitch();
     void settingsChanged();
     void openSettings();
+    void convertClipboard(const ClipboardConversion& conversion);
 
     fcitx::Instance& instance_;
     std::filesystem::path program_;

@@ -13,7 +13,8 @@ namespace brelin {
 
 FcitxStatusActions::FcitxStatusActions(fcitx::UserInterfaceManager& interface, Preferences preferences,
                                        std::function<std::optional<RunningApplication>()> front,
-                                       std::function<void()> openSettings)
+                                       std::function<void()> openSettings,
+                                       std::function<void(const ClipboardConversion&)> convertClipboard)
     : interface_(interface), front_(std::move(front)), preferences_(std::move(preferences)) {
     mode_.connect<fcitx::SimpleAction::Activated>([this](fcitx::InputContext* context) {
         preferences_.setTypesVietnamese(!preferences_.typesVietnamese());
@@ -55,6 +56,8 @@ FcitxStatusActions::FcitxStatusActions(fcitx::UserInterfaceManager& interface, P
     application_.setMenu(&applicationMenu_);
     registerAction("brelin-application", application_);
 
+    makeClipboardMenu(std::move(convertClipboard));
+
     settings_.setShortText("Cài đặt…");
     settings_.setIcon("preferences-system");
     settings_.connect<fcitx::SimpleAction::Activated>(
@@ -71,6 +74,30 @@ FcitxStatusActions::~FcitxStatusActions() {
 void FcitxStatusActions::registerAction(const std::string& name, fcitx::Action& action) {
     interface_.registerAction(name, &action);
     registered_.push_back(&action);
+}
+
+// The conversions into Unicode, then those out of it, as in the tray's menu.
+void FcitxStatusActions::makeClipboardMenu(std::function<void(const ClipboardConversion&)> convert) {
+    clipboard_.setShortText("Chuyển mã clipboard");
+    clipboard_.setIcon("edit-paste");
+    bool separated = false;
+    for (const ClipboardConversion& conversion : ClipboardConverter::conversions()) {
+        if (!separated && conversion.source == TextEncoding::unicode && !conversions_.empty()) {
+            separated = true;
+            auto& separator = *conversions_.emplace_back(std::make_unique<fcitx::SimpleAction>());
+            separator.setSeparator(true);
+            clipboardMenu_.addAction(&separator);
+            registerAction("brelin-clipboard-separator", separator);
+        }
+        auto& action = *conversions_.emplace_back(std::make_unique<fcitx::SimpleAction>());
+        action.setShortText(StatusItemController::conversionTitle(conversion));
+        action.connect<fcitx::SimpleAction::Activated>(
+            [convert, conversion](fcitx::InputContext*) { convert(conversion); });
+        clipboardMenu_.addAction(&action);
+        registerAction("brelin-clipboard-" + std::to_string(conversions_.size() - 1), action);
+    }
+    clipboard_.setMenu(&clipboardMenu_);
+    registerAction("brelin-clipboard", clipboard_);
 }
 
 template <typename Choice, typename Entry>
@@ -106,6 +133,7 @@ void FcitxStatusActions::show(fcitx::InputContext& context) {
     std::optional<RunningApplication> front = front_();
     if (front && front->bundleIdentifier)
         area.addAction(fcitx::StatusGroup::InputMethod, &application_);
+    area.addAction(fcitx::StatusGroup::InputMethod, &clipboard_);
     area.addAction(fcitx::StatusGroup::InputMethod, &settings_);
 }
 

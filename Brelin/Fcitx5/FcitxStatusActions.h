@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Core/ClipboardConversions.h"
 #include "Brelin/Platform/Workspace.h"
 #include "BrelinShared/Preferences.h"
 
@@ -22,13 +23,14 @@ namespace brelin {
 // Brelin's items in fcitx5's status area, beside the input method's own: the mode (choosing it
 // switches between Vietnamese and English), the typing method with Telex, VNI and the typing options
 // in its menu, "Riêng cho …" with the mode, encoding and way of editing of the program in front, and
-// "Cài đặt…", which opens the settings in Brelin's own program.
+// "Chuyển mã clipboard" and "Cài đặt…", which Brelin's own program carries out.
 class FcitxStatusActions {
 public:
     // `front` names the program in front, whose choices "Riêng cho …" offers.
     FcitxStatusActions(fcitx::UserInterfaceManager& interface, Preferences preferences,
                        std::function<std::optional<RunningApplication>()> front,
-                       std::function<void()> openSettings);
+                       std::function<void()> openSettings,
+                       std::function<void(const ClipboardConversion&)> convertClipboard);
     ~FcitxStatusActions();
     FcitxStatusActions(const FcitxStatusActions&) = delete;
     FcitxStatusActions& operator=(const FcitxStatusActions&) = delete;
@@ -49,6 +51,7 @@ private:
     template <typename Choice, typename Entry>
     void makeChoices(Choices& choices, const char* title, const std::string& name);
     void registerAction(const std::string& name, fcitx::Action& action);
+    void makeClipboardMenu(std::function<void(const ClipboardConversion&)> convert);
 
     fcitx::UserInterfaceManager& interface_;
     std::function<std::optional<RunningApplication>()> front_;
@@ -66,6 +69,9 @@ private:
     Choices modes_;
     Choices encodings_;
     Choices editing_;
+    fcitx::SimpleAction clipboard_;
+    fcitx::Menu clipboardMenu_;
+    std::vector<std::unique_ptr<fcitx::SimpleAction>> conversions_;
     fcitx::SimpleAction settings_;
 };
 

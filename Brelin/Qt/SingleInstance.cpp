@@ -19,12 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* reopenRequest = "reopen\n";
 constexpr int answerTimeout = 2000;
 // The holder listens right after taking the lock; this only covers a holder slowed down there.
 constexpr auto claimTimeout = 5s;
 // Keeps "<runtime folder>/brelin-<name>.socket" well within the length of a socket address.
 constexpr std::size_t longestReadableName = 48;
+// A request is a short line; a peer that sends more is not one of ours.
+constexpr qint64 longestRequest = 256;
 
 bool isPlainNameByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -56,12 +57,12 @@ std::string_view environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-bool askToReopen(const QString& socketPath) {
+bool handOver(const QString& socketPath, std::string_view request) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(answerTimeout))
         return false;
-    socket.write(reopenRequest);
+    socket.write(QByteArray::fromStdString(std::string(request) + "\n"));
     socket.waitForBytesWritten(answerTimeout);
     socket.disconnectFromServer();
     return true;
@@ -88,7 +89,7 @@ std::string SingleInstance::sessionName(std::string_view waylandDisplay, std::st
     return fileName("x11-" + (host.empty() ? "" : std::string(host) + "-") + std::string(number));
 }
 
-std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal> SingleInstance::claim() {
+std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal> SingleInstance::claim(std::string_view request) {
     // Qt gives the user's private runtime folder (their own, mode 0700), or none.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
@@ -104,7 +105,7 @@ std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal> SingleIn
 
     auto deadline = std::chrono::steady_clock::now() + claimTimeout;
     while (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        if (askToReopen(socketPath)) {
+        if (handOver(socketPath, request)) {
             close(lock);
             return std::unexpected(Refusal::handedOver);
         }
@@ -120,7 +121,7 @@ std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal> SingleIn
 std::string SingleInstance::describe(Refusal refusal) {
     switch (refusal) {
     case Refusal::handedOver:
-        return "another instance runs in this session; it has been asked to open its settings";
+        return "another instance runs in this session; the request was handed to it";
     case Refusal::noRuntimeFolder:
         return "no private runtime folder (XDG_RUNTIME_DIR) to hold this session's instance lock";
     case Refusal::unreachable:
@@ -154,22 +155,26 @@ void SingleInstance::accept(QLocalSocket* socket) {
     }
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-        if (socket->readAll().contains("reopen"))
-            reopen();
+        while (socket->canReadLine()) {
+            QByteArray line = socket->readLine(longestRequest).trimmed();
+            handle(line.toStdString());
+        }
+        if (socket->bytesAvailable() > longestRequest)
+            socket->abort();
     });
 }
 
-void SingleInstance::reopen() {
-    if (onReopen_)
-        onReopen_();
+void SingleInstance::handle(std::string request) {
+    if (onRequest_)
+        onRequest_(request);
     else
-        reopenPending_ = true;
+        pending_.push_back(std::move(request));
 }
 
-void SingleInstance::setOnReopen(std::function<void()> onReopen) {
-    onReopen_ = std::move(onReopen);
-    if (std::exchange(reopenPending_, false))
-        reopen();
+void SingleInstance::setOnRequest(std::function<void(const std::string&)> onRequest) {
+    onRequest_ = std::move(onRequest);
+    for (std::string& request : std::exchange(pending_, {}))
+        onRequest_(request);
 }
 
 } // namespace brelin

@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace brelin::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
 // The mode switches to English, an option from the Telex/VNI menu turns spell checking off, the
-// program in front is given its own encoding, and "Cài đặt…" opens the settings.
-TEST(Fcitx5StatusArea, TheModeTheOptionsTheProgramsOwnChoicesAndTheSettingsAreReachedThere) {
+// program in front is given its own encoding, the clipboard is converted, and "Cài đặt…" opens the
+// settings.
+TEST(Fcitx5StatusArea, TheModeTheOptionsTheProgramsOwnChoicesTheClipboardAndTheSettingsAreReachedThere) {
     ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
     ASSERT_TRUE(install.succeeded()) << install.output();
     PrivateDesktop desktop({.framework = DesktopOptions::InputFramework::fcitx5,
@@ -56,7 +59,20 @@ TEST(Fcitx5StatusArea, TheModeTheOptionsTheProgramsOwnChoicesAndTheSettingsAreRe
         [&] { return setting("encodingByApplication") == "{\"org.brelin.TestGtk3\":\"vniWindows\"}\n"; }, 5s))
         << setting("encodingByApplication");
 
-    // "Cài đặt…" starts Brelin's program with its settings window open.
+    // "Chuyển mã clipboard" converts in Brelin's program, which starts for it and then holds the result.
+    std::filesystem::path copied = desktop.folder() / "copied.txt";
+    std::ofstream(copied) << "Tie\u00E1ng Vie\u00E4t";
+    desktop.start({"xclip", "-quiet", "-selection", "clipboard", "-i", copied.string()});
+    ASSERT_TRUE(waitUntil([&] { return desktop.clipboardText() == "Tie\u00E1ng Vie\u00E4t"; }, 5s));
+    ProcessResult clipboard =
+        desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-clipboard", "/Fcitx/brelin-clipboard-1"});
+    EXPECT_EQ(clipboard.status, 0) << clipboard.out;
+    EXPECT_NE(clipboard.out.find("/Fcitx/brelin-clipboard-1:VNI Windows → Unicode:"), std::string::npos)
+        << clipboard.out;
+    EXPECT_TRUE(waitUntil([&] { return desktop.clipboardText() == "Tiếng Việt"; }, 20s))
+        << desktop.clipboardText();
+
+    // "Cài đặt…" opens the settings window in Brelin's program, now running.
     ProcessResult settings = desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-settings"});
     EXPECT_EQ(settings.status, 0) << settings.out;
     EXPECT_TRUE(waitUntil([&] { return desktop.focusWindow("^Brelin$"); }, 20s)) << desktop.log("fcitx5");

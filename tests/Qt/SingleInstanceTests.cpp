@@ -84,30 +84,38 @@ protected:
     std::map<std::string, std::string> saved;
 };
 
-TEST_F(SingleInstanceSession, ALaterStartHandsOverAndTheInstanceReopensEvenBeforeItListensForIt) {
-    auto instance = SingleInstance::claim();
+TEST_F(SingleInstanceSession, LaterStartsHandOverTheirRequestsWhichWaitForTheInstancesHandler) {
+    auto instance = SingleInstance::claim("first");
     ASSERT_TRUE(instance.has_value());
-    auto later = SingleInstance::claim();
-    ASSERT_FALSE(later.has_value());
-    EXPECT_EQ(later.error(), SingleInstance::Refusal::handedOver);
+    for (const char* request : {"reopen", "convert-clipboard vniWindows unicode"}) {
+        auto later = SingleInstance::claim(request);
+        ASSERT_FALSE(later.has_value());
+        EXPECT_EQ(later.error(), SingleInstance::Refusal::handedOver);
+    }
 
-    // The instance reads the request before anyone handles it; it waits for the handler.
+    // The instance reads the requests before anyone handles them; they wait for the handler.
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    int reopened = 0;
-    (*instance)->setOnReopen([&reopened] { ++reopened; });
-    EXPECT_EQ(reopened, 1);
+    std::vector<std::string> handled;
+    (*instance)->setOnRequest([&handled](const std::string& request) { handled.push_back(request); });
+    EXPECT_EQ(handled, (std::vector<std::string>{"reopen", "convert-clipboard vniWindows unicode"}));
+
+    // Once there is a handler, each request reaches it as it comes.
+    ASSERT_FALSE(SingleInstance::claim("reopen").has_value());
+    for (int i = 0; i < 50 && handled.size() < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(handled.size(), 3u);
 }
 
 TEST_F(SingleInstanceSession, AnotherDisplayHasItsOwnInstanceAndTheNextStartFollowsOneThatEnded) {
-    auto first = SingleInstance::claim();
+    auto first = SingleInstance::claim("reopen");
     ASSERT_TRUE(first.has_value());
     setenv("DISPLAY", ":1", 1);
-    EXPECT_TRUE(SingleInstance::claim().has_value());
+    EXPECT_TRUE(SingleInstance::claim("reopen").has_value());
 
     setenv("DISPLAY", ":0", 1);
     first->reset();
-    EXPECT_TRUE(SingleInstance::claim().has_value());
+    EXPECT_TRUE(SingleInstance::claim("reopen").has_value());
 }
 
 } // namespace

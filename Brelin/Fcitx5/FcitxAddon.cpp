@@ -2,6 +2,8 @@
 
 #include "Brelin/Core/ModeSwitchNotice.h"
 
+#include <fcitx-config/configuration.h>
+#include <fcitx-config/option.h>
 #include <fcitx-utils/misc.h>
 #include <fcitx/inputcontext.h>
 #include <fcitx/inputpanel.h>
@@ -17,11 +19,23 @@ public:
     std::vector<std::string> namesBeforeCursor() override { return {}; }
 };
 
+// The configuration tool runs an external entry's command itself, split as a shell would split it.
+class SettingsEntry final : public fcitx::Configuration {
+public:
+    explicit SettingsEntry(const std::filesystem::path& program)
+        : settings_(this, "Settings", "Cài đặt Brelin…", "\"" + program.string() + "\" app --settings") {}
+    const char* typeName() const override { return "BrelinSettings"; }
+
+private:
+    fcitx::ExternalOption settings_;
+};
+
 } // namespace
 
 FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& settingsFile,
                        std::filesystem::path program)
     : instance_(instance), program_(std::move(program)),
+      settingsEntry_(std::make_unique<SettingsEntry>(program_)),
       queue_(std::make_shared<FcitxMainQueue>(instance.eventLoop())),
       preferences_(std::make_shared<DefaultsDatabase>(settingsFile, queue_)), workspace_(*queue_),
       inputSources_(instance, inputMethodName), focusedTextFont_(std::make_unique<NoFontsAtCaret>()),
@@ -125,6 +139,10 @@ void FcitxAddon::settingsChanged() {
     modeSwitcher_.preferencesChanged();
     fcitx::InputContext* context = instance_.mostRecentInputContext();
     actions_.refresh(servesField(context) ? context : nullptr);
+}
+
+const fcitx::Configuration* FcitxAddon::getConfigForInputMethod(const fcitx::InputMethodEntry&) const {
+    return settingsEntry_.get();
 }
 
 void FcitxAddon::openSettings() {

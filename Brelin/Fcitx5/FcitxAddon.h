@@ -41,6 +41,9 @@ public:
     std::string subMode(const fcitx::InputMethodEntry& entry, fcitx::InputContext& context) override;
     std::string subModeLabelImpl(const fcitx::InputMethodEntry& entry, fcitx::InputContext& context) override;
     void save() override;
+    // What fcitx5's configuration tool shows for the input method: one entry that opens Brelin's
+    // settings window.
+    const fcitx::Configuration* getConfigForInputMethod(const fcitx::InputMethodEntry& entry) const override;
 
     const KeyboardTap& tap() const { return *tap_; }
 
@@ -58,6 +61,7 @@ private:
 
     fcitx::Instance& instance_;
     std::filesystem::path program_;
+    std::unique_ptr<fcitx::Configuration> settingsEntry_;
     std::shared_ptr<FcitxMainQueue> queue_;
     Preferences preferences_;
     FcitxInputMethod inputMethod_;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace brelin::testing {
 namespace {
@@ -76,6 +77,31 @@ TEST(Fcitx5StatusArea, TheModeTheOptionsTheProgramsOwnChoicesTheClipboardAndTheS
     ProcessResult settings = desktop.run({BRELIN_CLIENT_KIMPANEL, "/Fcitx/brelin-settings"});
     EXPECT_EQ(settings.status, 0) << settings.out;
     EXPECT_TRUE(waitUntil([&] { return desktop.focusWindow("^Brelin$"); }, 20s)) << desktop.log("fcitx5");
+}
+
+// fcitx5's configuration tool shows the input method's one external entry and runs its command, as
+// split by a shell: Brelin's program starts with its settings window open.
+TEST(Fcitx5StatusArea, TheInputMethodsConfigurationEntryOpensTheSettings) {
+    ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
+    ASSERT_TRUE(install.succeeded()) << install.output();
+    PrivateDesktop desktop({.framework = DesktopOptions::InputFramework::fcitx5,
+                            .windowManager = true,
+                            .inputMethods = {"brelin"},
+                            .installPrefix = install.prefix(),
+                            .frameworkEnvironment = fcitx5Environment()});
+    std::string description =
+        desktop
+            .run({"gdbus", "call", "--session", "--dest", "org.fcitx.Fcitx5", "--object-path", "/controller",
+                  "--method", "org.fcitx.Fcitx.Controller1.GetConfig", "fcitx://config/inputmethod/brelin"})
+            .out;
+    std::smatch external;
+    ASSERT_TRUE(std::regex_search(description, external, std::regex("'External': <'([^']*)'>")))
+        << description;
+    EXPECT_EQ(external[1].str(), "\"" + (install.prefix() / "bin/brelin").string() + "\" app --settings");
+    EXPECT_NE(description.find("Cài đặt Brelin…"), std::string::npos) << description;
+
+    desktop.start({"sh", "-c", external[1].str()});
+    EXPECT_TRUE(waitUntil([&] { return desktop.focusWindow("^Brelin$"); }, 20s)) << desktop.log("sh");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Brelin/App/DesktopApplication.h"
 
-#include "Brelin/Core/InstanceRequest.h"
 #include "Brelin/Core/ApplicationEntry.h"
+#include "Brelin/Core/InstanceRequest.h"
 #include "Brelin/Linux/AtSpiFocus.h"
 #include "Brelin/Linux/AtSpiFocusedTextFont.h"
 #include "Brelin/Linux/AutostartLoginItem.h"

@@ -3,7 +3,7 @@
 namespace brelin {
 
 EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingStyle> fixed) {
-    bool canEditInPlace = facts.offersSurroundingText;
+    bool canEditInPlace = facts.offersSurroundingText && !facts.appliesDeletionsLate;
     if (fixed == EditingStyle::preedit)
         return EditingStyle::preedit;
     if (fixed == EditingStyle::inPlace || fixed == EditingStyle::forwardedKeys)

@@ -22,7 +22,8 @@ enum class EditingStyle {
 
 // The style for a word begun now in a client, unless the user fixed one for the application
 // (`fixed`). A client that cannot report its text drops the claim the first time it is asked for it
-// (Chromium does), before the key that asked.
+// (Chromium does), before the key that asked. A client that applies deletions late cannot be edited
+// in place either: each correction would delete the text it had just put in.
 EditingStyle chooseEditingStyle(const ClientFacts& facts, std::optional<EditingStyle> fixed = std::nullopt);
 
 // Clients that apply a key they were told to handle themselves out of order with the engine's edits:

@@ -285,7 +285,8 @@ MenuItem StatusItemController::clipboardConversionItem() {
 }
 
 std::string StatusItemController::conversionTitle(const ClipboardConversion& conversion) {
-    return std::string(encodingName(conversion.source)) + " → " + std::string(encodingName(conversion.target));
+    return std::string(encodingName(conversion.source)) + " → " +
+           std::string(encodingName(conversion.target));
 }
 
 void StatusItemController::convertClipboard(const ClipboardConversion& conversion) {

@@ -152,7 +152,8 @@ void FcitxAddon::openSettings() {
 // The clipboard lives as long as the program that set it, so the conversion runs in Brelin's own
 // program, which keeps running; it starts if it was not.
 void FcitxAddon::convertClipboard(const ClipboardConversion& conversion) {
-    std::string names = std::string(rawValue(conversion.source)) + ":" + std::string(rawValue(conversion.target));
+    std::string names =
+        std::string(rawValue(conversion.source)) + ":" + std::string(rawValue(conversion.target));
     fcitx::startProcess({program_.string(), "app", "--convert-clipboard", names});
 }
 

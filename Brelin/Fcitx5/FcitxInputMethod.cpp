@@ -28,6 +28,13 @@ bool appliesPassedKeysLate(std::string_view frontend) {
     return frontend == "dbus";
 }
 
+// fcitx5 hands the text, keys and composed text made for a key to a module in its answer to the key,
+// and a deletion apart, as a signal. A module that waits for that answer (GTK 4's, which does not
+// claim the fixed key order) applies the answer at once and the signal only later.
+bool appliesDeletionsLate(std::string_view frontend, fcitx::CapabilityFlags flags) {
+    return frontend == "dbus" && !flags.test(fcitx::CapabilityFlag::KeyEventOrderFix);
+}
+
 } // namespace
 
 // One fcitx5 input context as the input context of its client.
@@ -40,6 +47,7 @@ public:
         ClientFacts facts;
         facts.toolkit = toolkitOf(context_.frontend());
         facts.appliesPassedKeysLate = appliesPassedKeysLate(context_.frontend());
+        facts.appliesDeletionsLate = appliesDeletionsLate(context_.frontend(), flags);
         facts.program = context_.program();
         facts.offersSurroundingText = flags.test(fcitx::CapabilityFlag::SurroundingText);
         facts.showsPreedit = flags.test(fcitx::CapabilityFlag::Preedit);

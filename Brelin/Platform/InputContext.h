@@ -38,6 +38,9 @@ struct ClientFacts {
     // The client applies a key it was told to handle itself only after edits made for later keys:
     // its input module puts the key back in the toolkit's event queue while edits apply at once.
     bool appliesPassedKeysLate = false;
+    // The client applies a deletion around the caret only after the text and keys sent for the same
+    // key: its input module takes the answer to a key at once and the deletion, sent apart, later.
+    bool appliesDeletionsLate = false;
     bool operator==(const ClientFacts&) const = default;
 };
 

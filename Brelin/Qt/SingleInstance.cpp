@@ -89,7 +89,8 @@ std::string SingleInstance::sessionName(std::string_view waylandDisplay, std::st
     return fileName("x11-" + (host.empty() ? "" : std::string(host) + "-") + std::string(number));
 }
 
-std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal> SingleInstance::claim(std::string_view request) {
+std::expected<std::unique_ptr<SingleInstance>, SingleInstance::Refusal>
+SingleInstance::claim(std::string_view request) {
     // Qt gives the user's private runtime folder (their own, mode 0700), or none.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())

@@ -20,6 +20,7 @@ void PrintTo(const Client& client, std::ostream* os) {
 const Client clients[] = {
     {"Gtk3", SimulatedClient::gtk3, EditingStyle::inPlace},
     {"Gtk4", SimulatedClient::gtk4, EditingStyle::inPlace},
+    {"Gtk4ThroughFcitx5", SimulatedClient::fcitx5Gtk4, EditingStyle::preedit},
     {"Qt", SimulatedClient::qt, EditingStyle::inPlace},
     {"WaylandBehindGnomeShell", SimulatedClient::gnomeShell, EditingStyle::inPlace},
     {"Chromium", SimulatedClient::chromium, EditingStyle::preedit},

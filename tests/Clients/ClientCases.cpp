@@ -3,7 +3,7 @@
 // suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
 // detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
 // entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text; and
-// under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3 and a Qt 6 entry
+// under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3, a GTK 4 and a Qt 6 entry
 // through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
 // the user sees.
 #include "tests/Clients/Fcitx5Environment.h"
@@ -45,6 +45,7 @@ enum class Kind {
     gnomeXwaylandEntry,
     gnomePassword,
     fcitx5Gtk3Entry,
+    fcitx5Gtk4Entry,
     fcitx5QtEntry,
     fcitx5Xterm,
     fcitx5Password,
@@ -126,6 +127,8 @@ struct ClientWorld {
         case Kind::gnomeXwaylandEntry:
         case Kind::fcitx5Gtk3Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        case Kind::fcitx5Gtk4Entry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK4, "x11");
         case Kind::fcitx5QtEntry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_QT, "x11");
         }
@@ -170,12 +173,13 @@ protected:
     static inline std::string failure_;
 };
 
-using Kinds = ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
-                               ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>,
-                               ClientKind<Kind::writer>, ClientKind<Kind::textEditor>,
-                               ClientKind<Kind::gnomeWaylandEntry>, ClientKind<Kind::gnomeTextEditor>,
-                               ClientKind<Kind::gnomeXwaylandEntry>, ClientKind<Kind::fcitx5Gtk3Entry>,
-                               ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
+using Kinds =
+    ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
+                     ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>, ClientKind<Kind::writer>,
+                     ClientKind<Kind::textEditor>, ClientKind<Kind::gnomeWaylandEntry>,
+                     ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>,
+                     ClientKind<Kind::fcitx5Gtk3Entry>, ClientKind<Kind::fcitx5Gtk4Entry>,
+                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
 using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
                                        ClientKind<Kind::fcitx5Password>>;
 
@@ -186,7 +190,7 @@ public:
             "ChromiumTextarea",  "ChromiumContentEditable", "ChromiumAddressBar",  "XtermOverXim",
             "LibreOfficeWriter", "TextEditorX11",           "ZenityPasswordX11",   "GnomeWaylandGtk3Entry",
             "GnomeTextEditor",   "GnomeXwaylandEntry",      "GnomeZenityPassword", "Fcitx5Gtk3Entry",
-            "Fcitx5QtEntry",     "Fcitx5XtermOverXim",      "Fcitx5ZenityPassword"};
+            "Fcitx5Gtk4Entry",   "Fcitx5QtEntry",           "Fcitx5XtermOverXim",  "Fcitx5ZenityPassword"};
         return names[static_cast<int>(K::value)];
     }
 };
@@ -207,13 +211,14 @@ TYPED_TEST(BrelinIn, AVniSentence) {
     EXPECT_EQ(typed, sentence);
 }
 
-// Delete-backward over the space after accented text reopens the word for its tone.
+// Delete-backward over the space after accented text reopens the word for its tone. The word is
+// ended, so that a client where it is being composed shows it in its text too.
 // The sentences start with a capital, as LibreOffice would make them.
 TYPED_TEST(BrelinIn, DeleteBackwardReopensAWordAfterAccentedText) {
     this->keyboard().type("Ddaay vieetj ");
     this->keyboard().key("BackSpace");
-    this->keyboard().type("s");
-    EXPECT_EQ(this->text(), "Đây viết");
+    this->keyboard().type("s.");
+    EXPECT_EQ(this->text(), "Đây viết.");
 }
 
 TYPED_TEST(BrelinIn, EscapeBringsBackTheKeys) {

@@ -21,23 +21,24 @@ class DebianPackages : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new testing::ScratchFolder("brelin-packages");
-        made_ = testing::runProcess({BRELIN_CPACK, "--config", std::string(BRELIN_BUILD_DIR) + "/CPackConfig.cmake",
-                                     "-B", folder_->path().string()},
+        made_ = testing::runProcess({BRELIN_CPACK, "--config",
+                                     std::string(BRELIN_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                                     folder_->path().string()},
                                     testing::Environment::current(), {}, std::chrono::minutes(5));
     }
     static void TearDownTestSuite() { delete folder_; }
     void SetUp() override { ASSERT_EQ(made_.status, 0) << made_.out << made_.err; }
 
     static std::string field(const fs::path& deb, const std::string& name) {
-        std::string value = testing::runProcess({"dpkg-deb", "-f", deb.string(), name},
-                                                testing::Environment::current())
-                                .out;
+        std::string value =
+            testing::runProcess({"dpkg-deb", "-f", deb.string(), name}, testing::Environment::current()).out;
         return value.substr(0, value.find_last_not_of('\n') + 1);
     }
     static std::vector<std::string> files(const fs::path& deb) {
-        std::string listing = testing::runProcess({"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -t", deb.string()},
-                                                  testing::Environment::current())
-                                  .out;
+        std::string listing =
+            testing::runProcess({"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -t", deb.string()},
+                                testing::Environment::current())
+                .out;
         std::vector<std::string> paths;
         for (std::size_t start = 0, end; start < listing.size(); start = end + 1) {
             end = listing.find('\n', start);
@@ -71,12 +72,13 @@ TEST_F(DebianPackages, TheProgramAndEachFrameworksFilesArePackagedApartAsDebianN
 #endif
     ASSERT_THAT(names, UnorderedElementsAreArray(expected));
 
-    EXPECT_THAT(files(made["brelin"]),
-                UnorderedElementsAreArray<std::string>(
-                    {"/usr/bin/brelin", "/usr/share/applications/vn.brelin.Brelin.desktop",
-                     "/usr/share/icons/hicolor/scalable/apps/vn.brelin.Brelin.svg",
-                     "/usr/share/metainfo/vn.brelin.Brelin.metainfo.xml", "/usr/share/man/man1/brelin.1",
-                     "/usr/share/bash-completion/completions/brelin", "/usr/share/zsh/vendor-completions/_brelin"}));
+    EXPECT_THAT(
+        files(made["brelin"]),
+        UnorderedElementsAreArray<std::string>(
+            {"/usr/bin/brelin", "/usr/share/applications/vn.brelin.Brelin.desktop",
+             "/usr/share/icons/hicolor/scalable/apps/vn.brelin.Brelin.svg",
+             "/usr/share/metainfo/vn.brelin.Brelin.metainfo.xml", "/usr/share/man/man1/brelin.1",
+             "/usr/share/bash-completion/completions/brelin", "/usr/share/zsh/vendor-completions/_brelin"}));
     EXPECT_THAT(field(made["brelin"], "Recommends"), HasSubstr("ibus-brelin | fcitx5-brelin"));
 
     std::string version = field(made["brelin"], "Version");

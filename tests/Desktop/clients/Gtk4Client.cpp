@@ -13,7 +13,8 @@ void changed(GtkEditable* editable, gpointer) {
 
 void activate(GtkApplication* application, gpointer) {
     GtkWidget* window = gtk_application_window_new(application);
-    gtk_window_set_title(GTK_WINDOW(window), "Brelin test GTK 4");
+    gtk_window_set_title(GTK_WINDOW(window),
+                         options.title.empty() ? "Brelin test GTK 4" : options.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window), 600, 80);
     GtkWidget* entry = options.password ? gtk_password_entry_new() : gtk_entry_new();
     gtk_window_set_child(GTK_WINDOW(window), entry);

@@ -28,6 +28,8 @@ struct SimulatedClient {
     bool resetsOnOwnBackspace = true;
     // A key it handles itself is applied only after the edits made for the next key (GTK 4).
     bool appliesPassedKeysLate = false;
+    // A deletion is applied only after the other edits made for the same key (fcitx5's GTK 4 module).
+    bool appliesDeletionsLate = false;
     // Its text is hidden: it reports bullets (a password field that does not say so).
     bool hidesText = false;
 
@@ -44,6 +46,14 @@ struct SimulatedClient {
         client.facts.toolkit = ClientToolkit::qt;
         client.resetsOnClick = false;
         client.resetsOnOwnBackspace = false;
+        return client;
+    }
+    // GTK 4 through fcitx5's module, which says it reports its text and shows composed text.
+    static SimulatedClient fcitx5Gtk4() {
+        SimulatedClient client = gtk4();
+        client.facts.toolkit = ClientToolkit::unknown;
+        client.facts.appliesDeletionsLate = true;
+        client.appliesDeletionsLate = true;
         return client;
     }
     // A Wayland application behind GNOME Shell, which passes on positions counted in bytes.

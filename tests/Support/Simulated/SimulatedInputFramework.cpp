@@ -41,7 +41,14 @@ public:
     }
     void deleteBeforeCaret(std::size_t characters) override {
         edits_.push_back("-" + std::to_string(characters));
-        application_.field.deleteScalarsBeforeCaret(characters);
+        if (application_.client.appliesDeletionsLate && handling_)
+            lateDeletions_ += characters;
+        else
+            application_.field.deleteScalarsBeforeCaret(characters);
+    }
+    void applyLateDeletions() {
+        if (std::size_t characters = std::exchange(lateDeletions_, 0))
+            application_.field.deleteScalarsBeforeCaret(characters);
     }
     void commit(std::string_view text) override {
         edits_.push_back("+" + std::string(text));
@@ -57,6 +64,7 @@ public:
     }
 
     std::optional<KeyPress> handling_;
+    std::size_t lateDeletions_ = 0;
 
 private:
     SimulatedApplication& application_;
@@ -83,6 +91,7 @@ void SimulatedInputFramework::key(SimulatedApplication& application, const KeyPr
         context.handling_ = key;
         consumed = handler_->handleKey(context, key);
         context.handling_.reset();
+        context.applyLateDeletions();
     }
     if (key.isRelease)
         return;

@@ -3,6 +3,10 @@
 // in an fcitx5 instance that is made but never run; the input context stands for a client that
 // reports its text and applies every edit to it at once. Reports the median and the 99th percentile
 // per key.
+// And the resident memory the addon adds to that instance once it has typed the paragraph, with an
+// empty store and with the largest store of LargeStore.h.
+#include "LargeStore.h"
+
 #include "Brelin/Fcitx5/FcitxAddon.h"
 
 #include <fcitx-utils/utf8.h>
@@ -14,6 +18,9 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -120,6 +127,79 @@ void KeyEvent(benchmark::State& state) {
     std::filesystem::remove(settings);
 }
 
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Written by a child process, so that what writing the store allocated stays out of this one.
+void writeStore(const std::filesystem::path& file, int size) {
+    pid_t child = fork();
+    if (child == 0) {
+        {
+            Preferences preferences(std::make_shared<DefaultsDatabase>(file));
+            bench::fillStore(preferences, size);
+        }
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+// What a new addon adds to the resident memory of a process that holds an instance, measured in a
+// child process: a second addon in one process would reuse what the first freed and find the code
+// the first touched already resident.
+double addedMegabytes(const std::filesystem::path& settings) {
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        char name[] = "fcitx5";
+        char* arguments[] = {name, nullptr};
+        fcitx::Instance instance(1, arguments);
+        fcitx::InputContextManager contexts;
+        ReportingClient client(contexts);
+        fcitx::InputMethodEntry entry(FcitxAddon::inputMethodName, "Vietnamese (Brelin)", "vi", "brelin");
+        std::vector<fcitx::Key> keys = keysOf(paragraph);
+        malloc_trim(0);
+        double before = residentMegabytes();
+        FcitxAddon addon(instance, settings, "brelin");
+        for (const fcitx::Key& key : keys) {
+            fcitx::KeyEvent event(&client, key);
+            addon.keyEvent(entry, event);
+        }
+        double added = residentMegabytes() - before;
+        ssize_t written = write(pipe[1], &added, sizeof added);
+        _exit(written == sizeof added ? 0 : 1);
+    }
+    close(pipe[1]);
+    double added = -1;
+    if (read(pipe[0], &added, sizeof added) != sizeof added)
+        added = -1;
+    close(pipe[0]);
+    waitpid(child, nullptr, 0);
+    return added;
+}
+
+// Registered first, so that this process has run none of the addon's code before the children.
+void AddonMemory(benchmark::State& state) {
+    int size = static_cast<int>(state.range(0));
+    std::filesystem::path settings =
+        std::filesystem::temp_directory_path() /
+        ("brelin-bench-" + std::to_string(getpid()) + "-" + std::to_string(size) + ".plist");
+    writeStore(settings, size);
+    double added = 0;
+    for (auto _ : state)
+        added = addedMegabytes(settings);
+    state.counters["addedMB"] = added;
+    state.SetLabel(bench::storeLabel(size));
+    std::filesystem::remove(settings);
+}
+
+BENCHMARK(AddonMemory)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyEvent)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,10 @@
 // What a large store of the user's lists costs: typing through the keyboard tap, switching modes,
 // word-list checks, the configuration built at a command's start, and the `brelin` command (start,
 // transliterate, trace, a boolean set, a restore).
-// Each benchmark runs on three stores built here in a temporary folder:
-//   0: nothing stored
-//   1: 10 000 shortcuts
-//   2: 100 000 shortcuts, 50 000 kept words and 50 000 literal words
+// Each benchmark runs on the three stores of LargeStore.h, built here in a temporary folder.
 // The command benchmarks run the built program with XDG_CONFIG_HOME pointing at the store.
+
+#include "LargeStore.h"
 
 #include "Brelin/Core/KeyboardTap.h"
 #include "BrelinEngine/Composer.h"
@@ -38,35 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int shortcutCounts[] = {0, 10'000, 100'000};
-constexpr int wordCounts[] = {0, 0, 50'000};
-
-// Distinct words of Vietnamese letters that the spelling check refuses ("kr" starts no syllable).
-std::string keptWord(int index) {
-    static const char* const letters[] = {"a", "â", "ă", "e", "ê", "i", "o", "ô",
-                                          "ơ", "u", "ư", "y", "n", "m", "đ", "g"};
-    std::string word = "kr";
-    for (int digit = 0; digit < 4; ++digit, index /= 16)
-        word += letters[index % 16];
-    return word;
-}
-
-std::vector<Shortcut> shortcuts(int count) {
-    std::vector<Shortcut> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.push_back({Uuid::random(), "gt" + std::to_string(i), "Nội dung gõ tắt số " + std::to_string(i)});
-    return list;
-}
-
-std::vector<DictionaryWord> words(int count, bool kept) {
-    std::vector<DictionaryWord> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list.push_back({Uuid::random(), kept ? keptWord(i) : "lit" + std::to_string(i)});
-    return list;
-}
-
 // The settings folder of one store, filled once and kept for the whole run.
 struct Store {
     std::filesystem::path configHome;
@@ -88,9 +58,7 @@ const Store& store(int size) {
     std::filesystem::create_directories(home);
     Store made{home, home / "backup.plist"};
     Preferences preferences(made.open());
-    preferences.setShortcuts(shortcuts(shortcutCounts[size]));
-    preferences.setKeptWords(words(wordCounts[size], true));
-    preferences.setLiteralWords(words(wordCounts[size], false));
+    bench::fillStore(preferences, size);
     preferences.setMethodSwitchChord(ChordModifiers{ChordModifiers::control, ChordModifiers::option});
     auto backup = preferences.backupData();
     std::ofstream(made.backup, std::ios::binary)
@@ -100,7 +68,7 @@ const Store& store(int size) {
 
 void removeStores() {
     std::error_code ignored;
-    for (int size = 0; size < 3; ++size)
+    for (int size = 0; size < bench::storeSizes; ++size)
         std::filesystem::remove_all(
             std::filesystem::temp_directory_path() /
                 ("brelin-bench-" + std::to_string(::getpid()) + "-" + std::to_string(size)),
@@ -108,8 +76,7 @@ void removeStores() {
 }
 
 void describe(benchmark::State& state, int size) {
-    state.SetLabel(std::to_string(shortcutCounts[size]) + " shortcuts, " + std::to_string(wordCounts[size]) +
-                   " kept, " + std::to_string(wordCounts[size]) + " literal");
+    state.SetLabel(bench::storeLabel(size));
 }
 
 // MARK: The keyboard tap on the simulated desktop
@@ -204,11 +171,12 @@ Letters lettersOf(std::string_view word) {
 void BM_WordListChecks(benchmark::State& state) {
     int size = static_cast<int>(state.range(0));
     std::vector<std::string> texts;
-    for (const DictionaryWord& word : words(wordCounts[size], true))
+    for (const DictionaryWord& word : bench::keptWords(size))
         texts.push_back(word.text);
     VietnameseWordList list(texts);
     // A word being typed that matches no entry, one that can still become one, and a whole entry.
-    std::vector<Letters> typed{lettersOf("viet"), lettersOf("kra"), lettersOf(size ? keptWord(777) : "x")};
+    std::vector<Letters> typed{lettersOf("viet"), lettersOf("kra"),
+                               lettersOf(size ? bench::keptWord(777) : "x")};
     for (auto _ : state)
         for (const Letters& letters : typed) {
             benchmark::DoNotOptimize(list.contains(letters, std::nullopt));
@@ -357,7 +325,7 @@ void BM_CommandImportShortcuts(benchmark::State& state) {
 // untimed keys around a timed one cost as much.
 void sizes(benchmark::internal::Benchmark* b, int rounds) {
     b->UseManualTime()->Iterations(rounds);
-    for (int size = 0; size < 3; ++size)
+    for (int size = 0; size < bench::storeSizes; ++size)
         b->Arg(size);
 }
 

@@ -2,13 +2,32 @@
 
 namespace brelin {
 
-const std::array<Onboarding::Explanation, 3>& Onboarding::explanations() {
-    static constexpr std::array<Explanation, 3> list{{
+std::string_view Onboarding::permissionSubtitle(InputSourceFramework framework) {
+    if (framework == InputSourceFramework::fcitx5)
+        return "Brelin cần có trong nhóm bộ gõ của fcitx5 để gõ tiếng Việt trong mọi ứng dụng.";
+    return "Brelin cần là một nguồn nhập của IBus để gõ tiếng Việt trong mọi ứng dụng.";
+}
+
+const std::array<Onboarding::Explanation, 3>& Onboarding::explanations(InputSourceFramework framework) {
+    static constexpr std::array<Explanation, 3> ibus{{
         {"keyboard", "Đọc phím bạn gõ và thay bằng chữ có dấu ngay tại chỗ."},
         {"lock.shield", "Mọi xử lý nằm trên máy này. Brelin không lưu, không gửi nội dung bạn gõ."},
         {"key", "Ô mật khẩu được IBus đánh dấu, Brelin để nguyên mọi phím gõ ở đó."},
     }};
-    return list;
+    static constexpr std::array<Explanation, 3> fcitx5{{
+        ibus[0],
+        ibus[1],
+        {"key", "Ô mật khẩu được fcitx5 đánh dấu, Brelin để nguyên mọi phím gõ ở đó."},
+    }};
+    return framework == InputSourceFramework::fcitx5 ? fcitx5 : ibus;
+}
+
+std::string_view Onboarding::permissionInstructions(InputSourceFramework framework) {
+    if (framework == InputSourceFramework::fcitx5)
+        return "Bấm Cấp quyền để thêm Brelin vào nhóm bộ gõ của fcitx5 và chọn nó. Nếu máy không cho, hãy "
+               "thêm \"Vietnamese (Brelin)\" trong Cấu hình fcitx5. Brelin tự bắt đầu khi đã được chọn.";
+    return "Bấm Cấp quyền để thêm Brelin vào nguồn nhập và chọn nó. Nếu máy không cho, hãy thêm trong Cài "
+           "đặt → Bàn phím → Nguồn nhập (GNOME) hoặc Tuỳ chỉnh IBus. Brelin tự bắt đầu khi đã được chọn.";
 }
 
 Onboarding::Onboarding(std::shared_ptr<KeyboardService> keyboard, SettingsModel& settings, Platform platform,

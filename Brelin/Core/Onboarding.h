@@ -26,14 +26,14 @@ public:
 
     // The permission page.
     static constexpr std::string_view permissionTitle = "Cho phép Brelin nhận phím";
-    static constexpr std::string_view permissionSubtitle =
-        "Brelin cần là một nguồn nhập của IBus để gõ tiếng Việt trong mọi ứng dụng.";
-    static const std::array<Explanation, 3>& explanations();
-    static constexpr std::string_view permissionInstructions =
-        "Bấm Cấp quyền để thêm Brelin vào nguồn nhập và chọn nó. Nếu máy không cho, hãy thêm trong Cài "
-        "đặt → Bàn phím → Nguồn nhập (GNOME) hoặc Tuỳ chỉnh IBus. Brelin tự bắt đầu khi đã được chọn.";
+    // The texts that name the input framework keeping the user's sources.
+    static std::string_view permissionSubtitle(InputSourceFramework framework);
+    static const std::array<Explanation, 3>& explanations(InputSourceFramework framework);
+    static std::string_view permissionInstructions(InputSourceFramework framework);
     static constexpr std::string_view grantButtonTitle = "Cấp quyền";
-    static constexpr std::string_view openSettingsButtonTitle = "Mở cài đặt bàn phím";
+    static std::string_view openSettingsButtonTitle(InputSourceFramework framework) {
+        return framework == InputSourceFramework::fcitx5 ? "Mở cấu hình fcitx5" : "Mở cài đặt bàn phím";
+    }
 
     // The ready page.
     static constexpr std::string_view readyTitle = "Brelin đã sẵn sàng";

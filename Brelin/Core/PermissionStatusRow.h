@@ -11,11 +11,10 @@ namespace brelin {
 // the permission.
 struct PermissionStatusRow {
     bool isActive = false;
+    InputSourceFramework framework = InputSourceFramework::ibus;
 
     std::string_view title() const { return isActive ? "Đang hoạt động" : "Cần thêm vào nguồn nhập"; }
-    std::string_view caption() const {
-        return isActive ? "Brelin là một nguồn nhập của IBus" : "Thêm Brelin trong Cài đặt → Bàn phím";
-    }
+    std::string_view caption() const;
     std::string_view buttonTitle() const { return isActive ? "Cài đặt quyền…" : "Cấp quyền"; }
     bool isButtonProminent() const { return !isActive; }
     const Color& dotColor() const { return isActive ? Theme::active() : Theme::needsAttention(); }

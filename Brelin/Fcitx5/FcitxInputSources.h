@@ -20,6 +20,7 @@ class FcitxInputSources final : public InputSources {
 public:
     FcitxInputSources(fcitx::Instance& instance, std::string inputMethod);
 
+    InputSourceFramework framework() const override { return InputSourceFramework::fcitx5; }
     InputSourceState state() override;
     Subscription observe(std::function<void()> handler) override;
     bool addBrelin() override;

@@ -38,6 +38,7 @@ public:
     // fcitx5 answers on the session bus.
     static bool isFcitxSession();
 
+    InputSourceFramework framework() const override { return InputSourceFramework::fcitx5; }
     InputSourceState state() override;
     Subscription observe(std::function<void()> handler) override;
     // Adds Brelin at the end of the current group and makes it the input method in use.

@@ -25,6 +25,7 @@ public:
     LinuxInputSources(const LinuxInputSources&) = delete;
     LinuxInputSources& operator=(const LinuxInputSources&) = delete;
 
+    InputSourceFramework framework() const override { return InputSourceFramework::ibus; }
     InputSourceState state() override;
     Subscription observe(std::function<void()> handler) override;
     bool addBrelin() override;

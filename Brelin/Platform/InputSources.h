@@ -18,11 +18,15 @@ struct InputSourceState {
     bool operator==(const InputSourceState&) const = default;
 };
 
+// The input framework that keeps the sources, as the user knows it by name.
+enum class InputSourceFramework { ibus, fcitx5 };
+
 // The user's input sources, where the desktop keeps them.
 class InputSources {
 public:
     virtual ~InputSources() = default;
 
+    virtual InputSourceFramework framework() const = 0;
     virtual InputSourceState state() = 0;
     // `handler` runs on the main queue whenever the state may have changed.
     [[nodiscard]] virtual Subscription observe(std::function<void()> handler) = 0;

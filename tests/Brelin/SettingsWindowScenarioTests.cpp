@@ -317,6 +317,24 @@ TEST_F(SettingsWindow, thePermissionRowOpensTheInputSourcesAddingBrelinOnlyWhile
     EXPECT_EQ(desktop.inputSources().settingsOpened(), 2);
 }
 
+// The permission's texts name the framework that keeps the user's input methods, never the other.
+TEST(PermissionTexts, nameTheFrameworkThatKeepsTheSources) {
+    auto texts = [](InputSourceFramework framework) {
+        return std::vector<std::string_view>{
+            Onboarding::permissionSubtitle(framework),      Onboarding::permissionInstructions(framework),
+            Onboarding::explanations(framework)[2].text,    Onboarding::openSettingsButtonTitle(framework),
+            PermissionStatusRow{true, framework}.caption(), PermissionStatusRow{false, framework}.caption()};
+    };
+    for (std::string_view text : texts(InputSourceFramework::fcitx5)) {
+        EXPECT_NE(text.find("fcitx5"), std::string_view::npos) << text;
+        EXPECT_EQ(text.find("IBus"), std::string_view::npos) << text;
+    }
+    for (std::string_view text : texts(InputSourceFramework::ibus))
+        EXPECT_EQ(text.find("fcitx5"), std::string_view::npos) << text;
+    EXPECT_NE(Onboarding::permissionSubtitle(InputSourceFramework::ibus).find("IBus"),
+              std::string_view::npos);
+}
+
 TEST(AboutSection, showsOnlyTheFactsTheBundleHas) {
     AboutSection full{AppInfo{"Brelin", "2.1 (45)", "Nguyễn Văn A", "© 2025", "IBus 1.5 trở lên"}};
     EXPECT_EQ(full.versionText(), "Phiên bản 2.1 (45)");

@@ -113,12 +113,13 @@ QWidget* OnboardingView::permissionStep() {
     auto* step = new QWidget;
     step->setObjectName("onboarding.permission");
     QVBoxLayout* layout = pageLayout(step, 12);
-    layout->addWidget(heading(Onboarding::permissionTitle, Onboarding::permissionSubtitle));
+    InputSourceFramework framework = context_.platform.inputSources.framework();
+    layout->addWidget(heading(Onboarding::permissionTitle, Onboarding::permissionSubtitle(framework)));
     auto* card = new SettingsCard;
-    for (const Onboarding::Explanation& item : Onboarding::explanations())
+    for (const Onboarding::Explanation& item : Onboarding::explanations(framework))
         card->addRow(explanation(item));
     layout->addWidget(card);
-    auto* instructions = new ThemedLabel(ViewStyle::text(Onboarding::permissionInstructions),
+    auto* instructions = new ThemedLabel(ViewStyle::text(Onboarding::permissionInstructions(framework)),
                                          ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
     instructions->setWordWrap(true);
     instructions->setAlignment(Qt::AlignCenter);
@@ -128,8 +129,8 @@ QWidget* OnboardingView::permissionStep() {
     defaultButton_ = mainButton(Onboarding::grantButtonTitle);
     connect(defaultButton_, &QPushButton::clicked, this, [this] { onboarding_.grantPermission(); });
     layout->addWidget(defaultButton_, 0, Qt::AlignHCenter);
-    auto* open =
-        new SymbolButton({}, ViewStyle::text(Onboarding::openSettingsButtonTitle), ThemedLabel::accentTone);
+    auto* open = new SymbolButton({}, ViewStyle::text(Onboarding::openSettingsButtonTitle(framework)),
+                                  ThemedLabel::accentTone);
     open->setFont(ViewStyle::font(Theme::captionFont()));
     connect(open, &QAbstractButton::clicked, this, [this] { onboarding_.openSystemSettings(); });
     layout->addWidget(open, 0, Qt::AlignHCenter);

@@ -43,6 +43,7 @@ private:
 
 PermissionRowView::PermissionRowView(const ViewContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
+    row_.framework = context_.platform.inputSources.framework();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(10);

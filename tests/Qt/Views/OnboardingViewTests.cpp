@@ -43,15 +43,18 @@ TEST_F(OnboardingViewTest, askingToBeAnInputSourceThenTurningToTheReadyStepWhenI
     EXPECT_FALSE(desktop.windows().window(AppDelegate::onboardingContent)->isVisible);
 }
 
-// In the fonts desktops ship, also enlarged as a 125 % text scale does, the wrapped rows keep their
-// second line: the window grows in height where it must instead of squeezing them, and keeps its width.
-class OnboardingViewInFonts : public OnboardingViewTest,
-                              public ::testing::WithParamInterface<std::tuple<const char*, double>> {
+// In the fonts desktops ship, also enlarged as a 125 % text scale does, and with the texts of either
+// input framework, the wrapped rows keep their second line: the window grows in height where it must
+// instead of squeezing them, and keeps its width.
+class OnboardingViewInFonts
+    : public OnboardingViewTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, double, InputSourceFramework>> {
 protected:
     void SetUp() override {
         QFont font(std::get<0>(GetParam()));
         font.setPointSizeF(font_.pointSizeF() * std::get<1>(GetParam()));
         QApplication::setFont(font);
+        desktop.inputSources().setFramework(std::get<2>(GetParam()));
         OnboardingViewTest::SetUp();
     }
     void TearDown() override { QApplication::setFont(font_); }
@@ -75,11 +78,15 @@ TEST_P(OnboardingViewInFonts, clipNoWrappedLineOnEitherStep) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, OnboardingViewInFonts,
                          ::testing::Combine(::testing::Values("Cantarell", "Noto Sans", "DejaVu Sans"),
-                                            ::testing::Values(1.0, 1.25)),
+                                            ::testing::Values(1.0, 1.25),
+                                            ::testing::Values(InputSourceFramework::ibus,
+                                                              InputSourceFramework::fcitx5)),
                          [](const auto& info) {
                              std::string family = std::get<0>(info.param);
                              std::erase(family, ' ');
-                             return family + std::to_string(int(std::get<1>(info.param) * 100));
+                             bool fcitx5 = std::get<2>(info.param) == InputSourceFramework::fcitx5;
+                             return family + std::to_string(int(std::get<1>(info.param) * 100)) +
+                                    (fcitx5 ? "Fcitx5" : "Ibus");
                          });
 
 } // namespace

@@ -107,6 +107,13 @@ TEST_P(Screenshots, bothOnboardingSteps) {
     save("onboarding-ready", size);
 }
 
+TEST_P(Screenshots, theOnboardingUnderFcitx5) {
+    desktop.inputSources().setFramework(InputSourceFramework::fcitx5);
+    launch(false);
+    open(AppDelegate::onboardingContent);
+    save("onboarding-permission-fcitx5", QSize(OnboardingView::contentWidth, OnboardingView::contentHeight));
+}
+
 INSTANTIATE_TEST_SUITE_P(Appearances, Screenshots,
                          testing::Values(Appearance{"light", lightPalette}, Appearance{"dark", darkPalette}),
                          [](const testing::TestParamInfo<Appearance>& info) {

@@ -14,6 +14,7 @@ class SimulatedInputSources final : public InputSources {
 public:
     explicit SimulatedInputSources(MainQueue& mainQueue) : mainQueue_(mainQueue) {}
 
+    InputSourceFramework framework() const override { return framework_; }
     InputSourceState state() override { return state_; }
     Subscription observe(std::function<void()> handler) override;
     // The user finishes in the settings, as on a desktop that lets no program add a source.
@@ -25,12 +26,14 @@ public:
 
     // The user's side.
     void setState(InputSourceState state);
+    void setFramework(InputSourceFramework framework) { framework_ = framework; }
     int addRequests() const { return addRequests_; }
     int settingsOpened() const { return settingsOpened_; }
 
 private:
     MainQueue& mainQueue_;
     InputSourceState state_{true, false, false};
+    InputSourceFramework framework_ = InputSourceFramework::ibus;
     std::map<std::uint64_t, std::shared_ptr<std::function<void()>>> observers_;
     std::uint64_t nextObserver_ = 0;
     int addRequests_ = 0;

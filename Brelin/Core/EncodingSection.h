@@ -24,8 +24,10 @@ const std::array<PickerEntry<EncodingChoice>, 3>& choiceEntries();
 // How words are edited in an application: changed where they stand, or composed underlined until
 // they end.
 const std::array<PickerEntry<EditingChoice>, 3>& editingEntries();
-// What each of an application's two pickers chooses.
+// What each of an application's two pickers chooses: the titles above their columns, and the longer
+// tool tip of the editing picker.
 inline constexpr std::string_view encodingPickerTitle = "Bảng mã";
+inline constexpr std::string_view editingColumnTitle = "Cách sửa chữ";
 inline constexpr std::string_view editingPickerTitle = "Cách sửa chữ: tại chỗ, hay gạch chân đến hết từ";
 
 struct Application {

@@ -9,9 +9,29 @@
 
 namespace brelin {
 
+namespace {
+
+constexpr int pickerSpacing = 8;
+// The margins of a settings row.
+constexpr int rowMargin = 14;
+
+// The width a picker of these entries needs for the longest of them.
+template <typename Choice, std::size_t count>
+int pickerWidth(const std::array<PickerEntry<Choice>, count>& entries) {
+    QComboBox probe;
+    probe.setFont(ViewStyle::font(Theme::titleFont()));
+    for (const auto& entry : entries)
+        probe.addItem(ViewStyle::text(entry.title));
+    return probe.sizeHint().width();
+}
+
+} // namespace
+
 EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     : QWidget(parent), settings_(context.delegate.settings()),
-      installed_(context.platform.installedApplications) {
+      installed_(context.platform.installedApplications),
+      editingWidth_(pickerWidth(EncodingSection::editingEntries())),
+      encodingWidth_(pickerWidth(EncodingSection::choiceEntries())) {
     QVBoxLayout* layout = pageLayout(this);
     auto* general = new SettingsCard;
     auto* encoding = boundSegments(
@@ -38,7 +58,13 @@ EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
     list_->addStretch(1);
-    listOrEmpty_->addWidget(cardScrollArea(listContent));
+    auto* listPage = new QWidget;
+    auto* listPageLayout = new QVBoxLayout(listPage);
+    listPageLayout->setContentsMargins(0, 0, 0, 0);
+    listPageLayout->setSpacing(0);
+    listPageLayout->addWidget(columnTitles());
+    listPageLayout->addWidget(cardScrollArea(listContent), 1);
+    listOrEmpty_->addWidget(listPage);
     applications->addWidget(switcher, 1);
     layout->addWidget(applications, 1);
 
@@ -48,6 +74,23 @@ EncodingPage::EncodingPage(const ViewContext& context, QWidget* parent)
     note->setContentsMargins(14, 0, 14, 0);
     layout->addWidget(note);
     followSettings(this, settings_, [this] { refreshApplications(); });
+}
+
+QWidget* EncodingPage::columnTitles() {
+    auto* titles = new QWidget;
+    titles->setObjectName("encoding.columns");
+    auto* layout = new QHBoxLayout(titles);
+    layout->setContentsMargins(rowMargin, 6, rowMargin, 0);
+    layout->setSpacing(pickerSpacing);
+    layout->addStretch(1);
+    for (auto [title, width] : {std::pair{EncodingSection::editingColumnTitle, editingWidth_},
+                                std::pair{EncodingSection::encodingPickerTitle, encodingWidth_}}) {
+        auto* label = new ThemedLabel(ViewStyle::text(title), ViewStyle::font(Theme::captionFont()),
+                                      ThemedLabel::secondaryTone);
+        label->setFixedWidth(width);
+        layout->addWidget(label);
+    }
+    return titles;
 }
 
 template <typename Choice, std::size_t count, typename Choose>
@@ -91,6 +134,8 @@ void EncodingPage::refreshApplications() {
         auto* editing = choicePicker(
             application, EncodingSection::editingEntries(), application.editing,
             [this, identifier](EditingChoice choice) { settings_.setEditingChoice(choice, identifier); });
+        editing->setFixedWidth(editingWidth_);
+        encoding->setFixedWidth(encodingWidth_);
         encoding->setObjectName("encoding.choice");
         encoding->setToolTip(ViewStyle::text(EncodingSection::encodingPickerTitle));
         editing->setObjectName("encoding.editing");
@@ -98,6 +143,7 @@ void EncodingPage::refreshApplications() {
         auto* pickers = new QWidget;
         auto* pickersLayout = new QHBoxLayout(pickers);
         pickersLayout->setContentsMargins(0, 0, 0, 0);
+        pickersLayout->setSpacing(pickerSpacing);
         pickersLayout->addWidget(editing);
         pickersLayout->addWidget(encoding);
         auto* row = new QWidget;
@@ -106,7 +152,10 @@ void EncodingPage::refreshApplications() {
         rowLayout->setSpacing(0);
         if (i > 0)
             rowLayout->addWidget(new RowDivider);
-        rowLayout->addWidget(new SettingsRowWidget(application.name, std::nullopt, pickers));
+        auto* settingsRow = new SettingsRowWidget(application.name, std::nullopt, pickers);
+        // A long name gives way to the pickers, which keep their columns.
+        settingsRow->titleLabel()->elideText();
+        rowLayout->addWidget(settingsRow);
         row->setObjectName(ViewStyle::text(application.bundleIdentifier));
         list_->insertWidget(list_->count() - 1, row);
         rows_.push_back(row);

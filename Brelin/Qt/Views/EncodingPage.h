@@ -25,6 +25,8 @@ public:
 
 private:
     void refreshApplications();
+    // The titles of the two pickers' columns, above the list.
+    QWidget* columnTitles();
     template <typename Choice, std::size_t count, typename Choose>
     QComboBox* choicePicker(const EncodingSection::Application& application,
                             const std::array<PickerEntry<Choice>, count>& entries, Choice current,
@@ -36,6 +38,9 @@ private:
     std::vector<QWidget*> rows_;
     QStackedLayout* listOrEmpty_;
     QVBoxLayout* list_;
+    // Every row's pickers share these widths, so that the columns line up under their titles.
+    int editingWidth_ = 0;
+    int encodingWidth_ = 0;
 };
 
 } // namespace brelin

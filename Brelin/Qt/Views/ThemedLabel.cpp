@@ -30,6 +30,32 @@ void ThemedLabel::setTone(Tone tone) {
     applyTone(parentWidget() ? parentWidget()->palette() : QApplication::palette());
 }
 
+void ThemedLabel::elideText() {
+    whole_ = text();
+    setToolTip(*whole_);
+    showElided();
+    updateGeometry();
+}
+
+QSize ThemedLabel::minimumSizeHint() const {
+    QSize hint = QLabel::minimumSizeHint();
+    if (whole_)
+        hint.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")));
+    return hint;
+}
+
+void ThemedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (whole_)
+        showElided();
+}
+
+void ThemedLabel::showElided() {
+    QString shown = fontMetrics().elidedText(*whole_, Qt::ElideRight, contentsRect().width());
+    if (shown != text())
+        setText(shown);
+}
+
 void ThemedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (isApplying_)

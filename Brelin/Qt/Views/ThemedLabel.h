@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 
 namespace brelin {
 
@@ -20,15 +21,24 @@ public:
 
     ThemedLabel(const QString& text, const QFont& font, Tone tone = primaryTone, QWidget* parent = nullptr);
     void setTone(Tone tone);
+    // From now on the label may be narrower than its text, which is then cut short with an ellipsis
+    // and shown whole in the tool tip.
+    void elideText();
+
+    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyTone(const QPalette& base);
+    void showElided();
 
     Tone tone_;
     bool isApplying_ = false;
+    // The whole text, while it is elided.
+    std::optional<QString> whole_;
 };
 
 } // namespace brelin

@@ -2,6 +2,7 @@
 #include "Brelin/Qt/Views/AdvancedPage.h"
 #include "Brelin/Qt/Views/EncodingPage.h"
 #include "Brelin/Qt/Views/SegmentedControl.h"
+#include "Brelin/Qt/Views/SettingsCard.h"
 #include "Brelin/Qt/Views/SettingsView.h"
 #include "Brelin/Qt/Views/SystemPage.h"
 #include "Brelin/Qt/Views/ThemedLabel.h"
@@ -182,6 +183,33 @@ TEST_F(SettingsViewTest, choosingAutomaticForAnApplicationRemovesItsRow) {
     choose(page.applicationRows()[0]->findChild<QComboBox*>("encoding.editing"), "Tự động");
     EXPECT_TRUE(page.applicationRows().empty());
     EXPECT_TRUE(page.findChild<QWidget*>("encoding.empty")->isVisible());
+}
+
+// Each picker of every row stands under its column's title.
+TEST_F(SettingsViewTest, thePerApplicationPickersLineUpUnderTheirColumnTitles) {
+    settings().setEncodingChoice(EncodingChoice::vniWindows, "org.example.Atom");
+    settings().setEditingChoice(EditingChoice::preedit, "org.example.LongerNamedEditor");
+    auto& page = openTab<EncodingPage>("encoding");
+    settle();
+    QWidget* titles = page.findChild<QWidget*>("encoding.columns");
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(titles->isVisible());
+    QList<QLabel*> labels = titles->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), "Cách sửa chữ");
+    EXPECT_EQ(labels[1]->text(), "Bảng mã");
+    ASSERT_EQ(page.applicationRows().size(), 2u);
+    for (QWidget* row : page.applicationRows())
+        for (auto [name, label] :
+             {std::pair{"encoding.editing", labels[0]}, std::pair{"encoding.choice", labels[1]}}) {
+            auto* picker = row->findChild<QComboBox*>(name);
+            EXPECT_EQ(picker->mapTo(&page, QPoint(0, 0)).x(), label->mapTo(&page, QPoint(0, 0)).x()) << name;
+            EXPECT_EQ(picker->width(), label->width()) << name;
+        }
+    // A name too long for the room the pickers leave is cut short, and whole in its tool tip.
+    auto* longName = page.applicationRows()[1]->findChild<SettingsRowWidget*>()->titleLabel();
+    EXPECT_TRUE(longName->text().endsWith("…")) << longName->text().toStdString();
+    EXPECT_EQ(longName->toolTip(), "org.example.LongerNamedEditor");
 }
 
 TEST_F(SettingsViewTest, restoringABadFileShowsTheAlertAndChangesNothing) {

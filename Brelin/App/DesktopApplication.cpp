@@ -85,6 +85,10 @@ int runDesktopApplication(DesktopApplicationStart start) {
 
     // Typing.
     IbusConnection ibus(start.byIbus);
+    // The daemon keeps no engine once the one in use died; when that was this program, it takes its
+    // place again. An engine the user chose meanwhile stays.
+    if (start.restartedAfterCrash && ibus.isReachable() && !ibus.hasGlobalEngine())
+        ibus.selectEngineLater();
     IbusInputMethod inputMethod;
     LinuxInputSources ibusSources(*queue, ibus);
     // Under fcitx5 Brelin types in its addon; this program shows the onboarding and the settings.

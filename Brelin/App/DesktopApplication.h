@@ -15,6 +15,8 @@ struct DesktopApplicationStart {
     // The clipboard is converted once the application runs, in an instance already running if there
     // is one (which then opens no window).
     std::optional<ClipboardConversion> convertingClipboard;
+    // The application crashed and is started again in its place.
+    bool restartedAfterCrash = false;
     bool operator==(const DesktopApplicationStart&) const = default;
 };
 

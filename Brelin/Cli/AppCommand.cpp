@@ -1,6 +1,7 @@
 #include "Brelin/App/DesktopApplication.h"
 #include "Brelin/Cli/Commands.h"
 #include "Brelin/Cli/EncodingName.h"
+#include "Brelin/Linux/CrashRestart.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +45,10 @@ int runApp(DesktopApplicationStart start) {
                      "run it on the desktop, or use `brelin type` in a terminal\n";
         return exitFailure;
     }
-    return runDesktopApplication(start);
+    return runRestartingAfterCrashes([start](bool restarted) mutable {
+        start.restartedAfterCrash = restarted;
+        return runDesktopApplication(start);
+    });
 }
 
 bool prefersApplication() {

@@ -121,6 +121,19 @@ bool IbusConnection::selectEngine() {
     return isReachable() && ibus_bus_set_global_engine(bus_, IbusEngine::engineName);
 }
 
+void IbusConnection::selectEngineLater() {
+    if (isReachable())
+        ibus_bus_set_global_engine_async(bus_, IbusEngine::engineName, -1, nullptr, nullptr, nullptr);
+}
+
+bool IbusConnection::hasGlobalEngine() const {
+    IBusEngineDesc* engine = ibus_bus_get_global_engine(bus_);
+    if (engine == nullptr)
+        return false;
+    g_object_unref(engine);
+    return true;
+}
+
 bool IbusConnection::isEngineSelected() const {
     if (!isReachable())
         return false;

@@ -28,8 +28,13 @@ public:
     bool isReachable() const;
     // Makes `brelin` the engine of the input contexts; false when the daemon refused.
     bool selectEngine();
+    // The same without waiting for the daemon's answer: the daemon creates the engine in this process,
+    // which must be free to answer it.
+    void selectEngineLater();
     // `brelin` is the daemon's global engine now.
     bool isEngineSelected() const;
+    // The daemon has a global engine at all: it keeps none once the engine's process died.
+    bool hasGlobalEngine() const;
     // Told each time the connection comes up or goes down, and when the global engine changes.
     std::function<void()> onStateChanged;
 

@@ -77,6 +77,12 @@ void DesktopWorld::useRuntimeFolderOf(const DesktopWorld& other) {
     overrides_["XDG_RUNTIME_DIR"] = other.desktop.environment().get("XDG_RUNTIME_DIR");
 }
 
+std::optional<pid_t> DesktopWorld::brelinProcess() {
+    if (!brelinIsRunning())
+        return std::nullopt;
+    return brelin_->pid();
+}
+
 bool DesktopWorld::brelinIsRunning() {
     return brelin_ != nullptr && brelin_->isRunning();
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     // Starts `brelin app` and waits until ibus-daemon knows its engine; then selects it.
     void startBrelin();
     bool brelinIsRunning();
+    // The process `startBrelin` started, while it runs.
+    std::optional<pid_t> brelinProcess();
     // Starts a client window with one text field, waits until it shows and gives it the focus.
     void startClient(Client client, bool passwordField = false);
     // The text the client's field holds, as it last reported it.

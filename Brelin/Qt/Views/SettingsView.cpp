@@ -14,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace brelin {
 
@@ -121,7 +123,8 @@ SettingsView::SettingsView(const ViewContext& context, QWidget* parent) : QWidge
     layout->addLayout(bar);
     layout->addWidget(new Divider);
 
-    // A desktop font taller than the pages were laid out for makes the page scroll rather than squeeze.
+    // A page taller than the window in the desktop's font makes the window grow (see fitHeight); the
+    // scroll area only ever scrolls a page taller than the screen allows.
     scroll_ = new QScrollArea;
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -151,6 +154,23 @@ void SettingsView::showSelectedTab() {
     page_->setContentsMargins(20, 20, 20, 20);
     scroll_->setWidget(page_);
     page_->setAutoFillBackground(false);
+    fitHeight();
+}
+
+// The width is the window's own; the height grows where the desktop's font makes a page taller than
+// the window, and stays grown while the window is open, so that tabs do not make it jump.
+void SettingsView::fitHeight() {
+    int page = page_->hasHeightForWidth() ? page_->heightForWidth(contentWidth) : page_->sizeHint().height();
+    // The tab buttons and the line under them take the rest, as laid out.
+    layout()->activate();
+    int needed = height() - scroll_->height() + page;
+    if (needed <= height())
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        needed = std::min(needed, screen->availableGeometry().height() * 9 / 10);
+    setFixedSize(contentWidth, std::max(height(), needed));
+    if (QWidget* frame = window(); frame != this)
+        frame->adjustSize();
 }
 
 void SettingsView::showEvent(QShowEvent* event) {

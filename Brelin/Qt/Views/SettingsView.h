@@ -50,6 +50,7 @@ protected:
 
 private:
     void showSelectedTab();
+    void fitHeight();
 
     ViewContext context_;
     std::vector<TabButton*> buttons_;

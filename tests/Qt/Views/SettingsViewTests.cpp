@@ -13,9 +13,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fstream>
+#include <tuple>
 
 namespace brelin {
 namespace {
@@ -245,6 +248,65 @@ TEST_F(SettingsViewTest, aBackupIsSavedWhereTheUserChoosesAndRestoredAfterConfir
     EXPECT_EQ(notice->isChecked(), before);
     EXPECT_EQ(preferences.showsModeSwitchNotice(), before);
 }
+
+} // namespace
+} // namespace brelin
+
+namespace brelin {
+namespace {
+
+// Every tab in the fonts desktops ship, also enlarged as a 125 % text scale does: no label is cut,
+// wrapped or not, and every page fits without scrolling, the window growing in height where needed.
+class SettingsViewInFonts : public ViewScenario,
+                            public ::testing::WithParamInterface<std::tuple<const char*, double>> {
+protected:
+    void SetUp() override {
+        QFont font(std::get<0>(GetParam()));
+        font.setPointSizeF(font_.pointSizeF() * std::get<1>(GetParam()));
+        QApplication::setFont(font);
+        QApplication::setPalette(lightPalette());
+        launch();
+        open(AppDelegate::settingsContent);
+    }
+    void TearDown() override { QApplication::setFont(font_); }
+
+    QFont font_ = QApplication::font();
+};
+
+TEST_P(SettingsViewInFonts, cutNoLabelAndScrollNoPage) {
+    auto& settings = static_cast<SettingsView&>(*view);
+    for (const FeatureTab& tab : FeatureCatalog::tabs()) {
+        settings.select(tab);
+        settle();
+        for (QLabel* label : settings.page()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || !label->toolTip().isEmpty())
+                continue;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << tab.id << ": " << label->text().toStdString();
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << tab.id << ": " << label->text().toStdString();
+        }
+        auto* scroll = settings.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << tab.id << " scrolls";
+    }
+    // The window keeps its width, and its height where every page fits it.
+    EXPECT_EQ(view->width(), SettingsView::contentWidth);
+    EXPECT_GE(view->height(), SettingsView::contentHeight);
+    if (std::string_view(std::get<0>(GetParam())) == "DejaVu Sans" && std::get<1>(GetParam()) == 1.0)
+        EXPECT_EQ(view->height(), SettingsView::contentHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SettingsViewInFonts,
+                         ::testing::Combine(::testing::Values("Cantarell", "Noto Sans", "DejaVu Sans"),
+                                            ::testing::Values(1.0, 1.25)),
+                         [](const auto& info) {
+                             std::string family = std::get<0>(info.param);
+                             std::erase(family, ' ');
+                             return family + std::to_string(int(std::get<1>(info.param) * 100));
+                         });
 
 } // namespace
 } // namespace brelin

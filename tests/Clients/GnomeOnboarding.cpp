@@ -62,6 +62,9 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho org.brelin.TestGtk3"); }, 5s));
     EXPECT_TRUE(shows("Chuyển sang tiếng Anh (E)"));
     EXPECT_LE(shell.inputSourceMenuHeight(), 600);
+    EXPECT_TRUE(shell.showInputSourceMenu(true));
+    EXPECT_TRUE(shell.screenshot(desktop.folder() / "input-source-menu.png"));
+    EXPECT_TRUE(shell.showInputSourceMenu(false));
     // Back in the Wayland entry, which X11 does not see and whose IBus client is the shell, they
     // name it from the accessibility bus: its process's program, as it has no desktop file.
     entry.focus();

@@ -154,6 +154,13 @@ int GnomeShell::inputSourceMenuHeight() {
     return height ? static_cast<int>(std::stod(*height)) : -1;
 }
 
+bool GnomeShell::showInputSourceMenu(bool shown) {
+    auto done = eval(std::string(indicatorScript) +
+                     (shown ? "indicator.menu.open(false);" : "indicator.menu.close(false);") +
+                     "indicator.menu.isOpen");
+    return done && *done == (shown ? "true" : "false");
+}
+
 std::string GnomeShell::currentInputSourceId() {
     return evalText(std::string(indicatorScript) + "manager.currentSource ? manager.currentSource.id : ''")
         .value_or("");

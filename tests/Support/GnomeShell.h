@@ -42,6 +42,8 @@ public:
     std::vector<std::string> inputSourceMenu();
     // The natural height of that menu, in pixels.
     int inputSourceMenuHeight();
+    // Opens or closes that menu, as a click on the indicator does; false when the shell refused.
+    bool showInputSourceMenu(bool shown);
     // The current input source's id ("us", "brelin") and display name.
     std::string currentInputSourceId();
     std::string currentInputSourceName();

@@ -44,7 +44,7 @@ _brelin() {
     "")
         COMPREPLY=($(compgen -W "app type transliterate trace convert settings --help" -- "$cur")) ;;
     app)
-        COMPREPLY=($(compgen -W "--ibus --help" -- "$cur")) ;;
+        COMPREPLY=($(compgen -W "--ibus --settings --convert-clipboard --help" -- "$cur")) ;;
     type | transliterate)
         COMPREPLY=($(compgen -W "$typing --help" -- "$cur")) ;;
     trace)

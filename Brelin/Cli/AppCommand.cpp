@@ -3,7 +3,6 @@
 #include "Brelin/Cli/EncodingName.h"
 #include "Brelin/Linux/CrashRestart.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -27,8 +26,7 @@ std::optional<ClipboardConversion> conversionNamed(std::string_view names) {
     if (!source || !target)
         return std::nullopt;
     ClipboardConversion conversion{*source, *target};
-    const auto& offered = ClipboardConverter::conversions();
-    if (std::ranges::find(offered, conversion) == offered.end())
+    if (!ClipboardConverter::offers(conversion))
         return std::nullopt;
     return conversion;
 }

@@ -4,6 +4,7 @@
 #include "BrelinConvert/RtfWriter.h"
 #include "BrelinEngine/TextConverter.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ const std::array<ClipboardConverter::Conversion, 8>& ClipboardConverter::convers
         {unicode, unicodeDecomposed},
     }};
     return all;
+}
+
+bool ClipboardConverter::offers(Conversion conversion) {
+    return std::ranges::find(conversions(), conversion) != conversions().end();
 }
 
 bool ClipboardConverter::convert(Pasteboard& pasteboard, Conversion conversion) {

@@ -25,6 +25,8 @@ public:
 
     // The conversions the menu offers, the four into Unicode first.
     static const std::array<Conversion, 8>& conversions();
+    // Whether the menu offers it: none runs between two legacy encodings.
+    static bool offers(Conversion conversion);
 
     // Replaces the pasteboard's contents with its converted plain text and, when it held RTF that
     // could be read, the converted RTF; every other representation is dropped. False, with the

@@ -1,7 +1,5 @@
 #include "Brelin/Core/InstanceRequest.h"
 
-#include <algorithm>
-
 namespace brelin {
 
 namespace {
@@ -32,8 +30,7 @@ std::optional<InstanceRequest> InstanceRequest::parse(std::string_view line) {
     if (!source || !target)
         return std::nullopt;
     ClipboardConversion conversion{*source, *target};
-    const auto& offered = ClipboardConverter::conversions();
-    if (std::ranges::find(offered, conversion) == offered.end())
+    if (!ClipboardConverter::offers(conversion))
         return std::nullopt;
     return InstanceRequest{conversion};
 }

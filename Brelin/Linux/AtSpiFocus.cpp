@@ -12,6 +12,8 @@ namespace brelin {
 namespace {
 
 constexpr std::string_view focusEvent = "object:state-changed:focused";
+// A window that becomes active: GTK 4 says no more when it opens with the focus already in a field.
+constexpr std::string_view activationEvent = "object:state-changed:active";
 // AT-SPI's own default for a method call: the time a focus event may take to be followed.
 constexpr std::chrono::milliseconds followingTime{800};
 
@@ -114,12 +116,15 @@ AtSpiFocus::AtSpiFocus() {
             g_error_free(error);
         g_object_unref(listener_);
         listener_ = nullptr;
+        return;
     }
+    atspi_event_listener_register(listener_, activationEvent.data(), nullptr);
 }
 
 AtSpiFocus::~AtSpiFocus() {
     if (listener_ != nullptr) {
         atspi_event_listener_deregister(listener_, focusEvent.data(), nullptr);
+        atspi_event_listener_deregister(listener_, activationEvent.data(), nullptr);
         g_object_unref(listener_);
     }
 }
@@ -132,6 +137,11 @@ void AtSpiFocus::focusChanged(AtspiEvent* event, void* self) {
 void AtSpiFocus::follow(AtspiEvent* event) {
     if (event->source == nullptr)
         return;
+    if (event->type != nullptr && std::string_view(event->type) == activationEvent) {
+        if (event->detail1 != 0)
+            followActivation(event->source);
+        return;
+    }
     focusSearched_ = true;
     if (event->detail1 == 0) {
         if (event->source == focused_.get()) {
@@ -156,6 +166,26 @@ void AtSpiFocus::follow(AtspiEvent* event) {
         focused_ = retained(event->source);
         focusedProcess_ = static_cast<int>(*process);
     }
+    if (onFocusChanged)
+        onFocusChanged();
+}
+
+// The application of a window that became active is in front. Unless the focus already named is in
+// it, the focus is searched for there at the next request.
+void AtSpiFocus::followActivation(AtspiAccessible* window) {
+    std::uint64_t generation = ++focusGeneration_;
+    AtSpiBudget budget(followingTime);
+    auto role = budget([&](GError** error) { return atspi_accessible_get_role(window, error); });
+    if (!role || (*role != ATSPI_ROLE_FRAME && *role != ATSPI_ROLE_WINDOW && *role != ATSPI_ROLE_DIALOG))
+        return;
+    auto process = budget([&](GError** error) { return atspi_accessible_get_process_id(window, error); });
+    if (generation != focusGeneration_ || !process || static_cast<pid_t>(*process) == ::getpid())
+        return;
+    if (focused_ && focusedProcess_ == static_cast<int>(*process))
+        return;
+    focused_.reset();
+    focusSearched_ = false;
+    focusedProcess_ = static_cast<int>(*process);
     if (onFocusChanged)
         onFocusChanged();
 }

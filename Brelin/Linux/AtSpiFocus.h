@@ -9,8 +9,8 @@
 namespace brelin {
 
 // The accessible that holds the keyboard focus in another application, followed through the focus
-// events of the desktop's accessibility bus (AT-SPI has no "focused element" query). Focus events are
-// delivered on the main loop.
+// and window activation events of the desktop's accessibility bus (AT-SPI has no "focused element"
+// query). Events are delivered on the main loop.
 class AtSpiFocus {
 public:
     // Connects to the accessibility bus and starts following the focus; without a bus nothing is
@@ -42,6 +42,7 @@ private:
     bool search(AtSpiBudget& budget);
     static void focusChanged(AtspiEvent* event, void* self);
     void follow(AtspiEvent* event);
+    void followActivation(AtspiAccessible* window);
 
     AtspiEventListener* listener_ = nullptr;
     // The accessible that holds the keyboard focus, unless it belongs to this process.

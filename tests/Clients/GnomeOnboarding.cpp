@@ -2,8 +2,9 @@
 // has two keyboard layouts), they start it and press the onboarding's button, and then type
 // Vietnamese in a Wayland GTK entry without another key or setting. Brelin's part of the top bar's
 // menu fits the screen and its per-application entries name the application in front, on Xwayland
-// and on Wayland.
+// and on Wayland, GTK 4's included.
 #include "tests/Support/Clients/TestEntry.h"
+#include "tests/Support/Clients/TextEditor.h"
 #include "tests/Support/GnomeShell.h"
 #include "tests/Support/PrivateDesktop.h"
 #include "tests/Support/ScratchInstall.h"
@@ -69,6 +70,15 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     // name it from the accessibility bus: its process's program, as it has no desktop file.
     entry.focus();
     EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho brelin-test-gtk3"); }, 5s));
+    // A GTK 4 application opens with the focus already in its text and says only that its window
+    // became active; it is named all the same.
+    TextEditor editor(desktop);
+    EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho gnome-text-editor"); }, 5s)) << [&] {
+        std::string lines;
+        for (const std::string& line : shell.inputSourceMenu())
+            lines += line + "\n";
+        return lines;
+    }();
 }
 
 } // namespace

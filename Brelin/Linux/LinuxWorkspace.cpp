@@ -50,6 +50,23 @@ std::optional<std::string> desktopFileForWindowClass(const std::string& wmClass)
     return found;
 }
 
+// The desktop file whose command runs `program` (a file name, as the process's exe link ends).
+std::optional<std::string> desktopFileForProgram(const std::string& program) {
+    std::optional<std::string> found;
+    GList* apps = g_app_info_get_all();
+    for (GList* item = apps; item != nullptr && !found; item = item->next) {
+        const char* executable = g_app_info_get_executable(G_APP_INFO(item->data));
+        const char* id = g_app_info_get_id(G_APP_INFO(item->data));
+        if (executable != nullptr && id != nullptr &&
+            std::filesystem::path(executable).filename() == program) {
+            std::string name(id);
+            found = name.substr(0, name.size() - std::string_view(".desktop").size());
+        }
+    }
+    g_list_free_full(apps, g_object_unref);
+    return found;
+}
+
 std::optional<std::string> processName(const std::filesystem::path& process) {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink(process / "exe", error);
@@ -165,11 +182,15 @@ std::optional<std::string> LinuxWorkspace::desktopFileId(const X11WindowFacts& f
 }
 
 std::optional<std::string> LinuxWorkspace::desktopFileIdOfProcess(const std::filesystem::path& process) {
-    std::optional<std::string> id = launchedApplication(process);
-    if (!id)
-        id = processName(process);
-    if (id && hasDesktopFile(lowercased(*id)) && !hasDesktopFile(*id))
-        id = lowercased(*id);
+    if (std::optional<std::string> id = launchedApplication(process))
+        return id;
+    std::optional<std::string> id = processName(process);
+    if (!id || hasDesktopFile(*id))
+        return id;
+    if (hasDesktopFile(lowercased(*id)))
+        return lowercased(*id);
+    if (std::optional<std::string> started = desktopFileForProgram(*id))
+        return started;
     return id;
 }
 

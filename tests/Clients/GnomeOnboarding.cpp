@@ -71,9 +71,9 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     entry.focus();
     EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho brelin-test-gtk3"); }, 5s));
     // A GTK 4 application opens with the focus already in its text and says only that its window
-    // became active; it is named all the same.
+    // became active; it is named all the same, by the installed desktop file that runs its program.
     TextEditor editor(desktop);
-    EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho gnome-text-editor"); }, 5s)) << [&] {
+    EXPECT_TRUE(waitUntil([&] { return shows("Riêng cho Text Editor"); }, 5s)) << [&] {
         std::string lines;
         for (const std::string& line : shell.inputSourceMenu())
             lines += line + "\n";

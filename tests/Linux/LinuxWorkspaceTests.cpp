@@ -78,7 +78,8 @@ TEST(LinuxWorkspace, TheWindowClassFindsTheDesktopFileThatClaimsIt) {
 }
 
 // A Wayland client is named from its process's folder in /proc: the unit its launcher started it
-// in, the desktop file it was launched from, its program.
+// in, the desktop file it was launched from, the installed desktop file that runs its program, or
+// the program.
 TEST(LinuxWorkspace, AProcessIsNamedByItsUnitItsLaunchingDesktopFileOrItsProgram) {
     struct Case {
         const char* name;
@@ -101,6 +102,9 @@ TEST(LinuxWorkspace, AProcessIsNamedByItsUnitItsLaunchingDesktopFileOrItsProgram
          "org.example.Writer"},
         {"only the program", slice + "app-broken.scope\n", "GIO_LAUNCHED_DESKTOP_FILE=/tmp/x\0"s,
          "/usr/bin/someprogram", "someprogram"},
+        // gnome-text-editor, which the tests' desktops run, is installed with its desktop file.
+        {"the program an installed desktop file runs", slice + "session-2.scope\n", "",
+         "/usr/bin/gnome-text-editor", "org.gnome.TextEditor"},
         {"nothing known", "", "", nullptr, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -66,6 +66,14 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     EXPECT_TRUE(shell.showInputSourceMenu(true));
     EXPECT_TRUE(shell.screenshot(desktop.folder() / "input-source-menu.png"));
     EXPECT_TRUE(shell.showInputSourceMenu(false));
+    // The mode chord: the top bar's indicator reads E, and the notice shows at the bottom centre.
+    desktop.keyboard().chord({"Control_L", "Shift_L"});
+    EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "E"; }, 5s))
+        << shell.inputSourceIndicator();
+    EXPECT_TRUE(shell.screenshot(desktop.folder() / "mode-english.png"));
+    desktop.keyboard().chord({"Control_L", "Shift_L"});
+    EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "V"; }, 5s))
+        << shell.inputSourceIndicator();
     // Back in the Wayland entry, which X11 does not see and whose IBus client is the shell, they
     // name it from the accessibility bus: its process's program, as it has no desktop file.
     entry.focus();

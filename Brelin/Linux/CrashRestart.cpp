@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,13 +82,17 @@ private:
 
 int runRestartingAfterCrashes(const std::function<int(bool restarted)>& run) {
     std::deque<Clock::time_point> crashes;
-    ForwardedSignals forwarding;
+    std::optional<ForwardedSignals> forwarding;
+    forwarding.emplace();
     bool restarted = false;
     for (;;) {
         pid_t parent = getpid();
         pid_t child = fork();
-        if (child < 0)
+        if (child < 0) {
+            // No child to watch over: the program runs here, with the signals' own handlers.
+            forwarding.reset();
             return run(restarted);
+        }
         if (child == 0)
             runChild(run, restarted, parent);
         runningChild = child;

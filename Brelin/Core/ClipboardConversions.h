@@ -4,6 +4,7 @@
 #include "Brelin/Platform/Pasteboard.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brelin {
@@ -21,5 +22,10 @@ struct ClipboardConversions {
     // The application's clipboard converter.
     static ClipboardConversions converter();
 };
+
+// The entries of a clipboard menu: the conversions in order, with a separator (none) between those
+// into Unicode and those out of it.
+std::vector<std::optional<ClipboardConversion>>
+clipboardMenuEntries(const std::vector<ClipboardConversion>& conversions);
 
 } // namespace brelin

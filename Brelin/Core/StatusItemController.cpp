@@ -271,16 +271,10 @@ MenuItem StatusItemController::editingChoiceItem(const FrontApplication& front) 
 
 MenuItem StatusItemController::clipboardConversionItem() {
     auto submenu = std::make_shared<Menu>();
-    bool separated = false;
-    for (const ClipboardConversion& conversion : clipboard_.conversions()) {
-        if (!separated && conversion.source == TextEncoding::unicode) {
-            separated = true;
-            if (!submenu->items.empty())
-                submenu->items.push_back(MenuItem::separator());
-        }
+    for (const std::optional<ClipboardConversion>& entry : clipboardMenuEntries(clipboard_.conversions()))
         submenu->items.push_back(
-            command(conversionTitle(conversion), &StatusItemController::convertClipboard, conversion));
-    }
+            entry ? command(conversionTitle(*entry), &StatusItemController::convertClipboard, *entry)
+                  : MenuItem::separator());
     return MenuItem::holding("Chuyển mã clipboard", std::move(submenu));
 }
 

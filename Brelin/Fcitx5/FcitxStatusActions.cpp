@@ -76,23 +76,20 @@ void FcitxStatusActions::registerAction(const std::string& name, fcitx::Action& 
     registered_.push_back(&action);
 }
 
-// The conversions into Unicode, then those out of it, as in the tray's menu.
+// The entries of the tray's clipboard menu, separator included.
 void FcitxStatusActions::makeClipboardMenu(std::function<void(const ClipboardConversion&)> convert) {
     clipboard_.setShortText("Chuyển mã clipboard");
     clipboard_.setIcon("edit-paste");
-    bool separated = false;
-    for (const ClipboardConversion& conversion : ClipboardConverter::conversions()) {
-        if (!separated && conversion.source == TextEncoding::unicode && !conversions_.empty()) {
-            separated = true;
-            auto& separator = *conversions_.emplace_back(std::make_unique<fcitx::SimpleAction>());
-            separator.setSeparator(true);
-            clipboardMenu_.addAction(&separator);
-            registerAction("brelin-clipboard-separator", separator);
-        }
+    for (const std::optional<ClipboardConversion>& entry :
+         clipboardMenuEntries(ClipboardConversions::converter().conversions())) {
         auto& action = *conversions_.emplace_back(std::make_unique<fcitx::SimpleAction>());
-        action.setShortText(StatusItemController::conversionTitle(conversion));
-        action.connect<fcitx::SimpleAction::Activated>(
-            [convert, conversion](fcitx::InputContext*) { convert(conversion); });
+        if (entry) {
+            action.setShortText(StatusItemController::conversionTitle(*entry));
+            action.connect<fcitx::SimpleAction::Activated>(
+                [convert, conversion = *entry](fcitx::InputContext*) { convert(conversion); });
+        } else {
+            action.setSeparator(true);
+        }
         clipboardMenu_.addAction(&action);
         registerAction("brelin-clipboard-" + std::to_string(conversions_.size() - 1), action);
     }

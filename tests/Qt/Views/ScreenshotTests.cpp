@@ -1,5 +1,6 @@
 // Renders every page of the windows in the light and the dark appearance to PNG files under the build
-// folder, to be looked at, and checks that each has the window's size and shows something.
+// folder, to be looked at (`name@2x.png` at twice the device scale), and checks that each has the
+// window's size and shows something.
 #include "Brelin/Qt/Views/DictionaryPage.h"
 #include "Brelin/Qt/Views/OnboardingView.h"
 #include "Brelin/Qt/Views/SegmentedControl.h"
@@ -49,15 +50,18 @@ protected:
     void save(const std::string& what, QWidget* widget, QSize size) {
         settle();
         QImage image = widget->grab().toImage();
-        EXPECT_EQ(image.size(), size) << what;
+        // On a high-density screen the picture has the screen's own pixels.
+        qreal scale = widget->devicePixelRatioF();
+        EXPECT_EQ(image.size(), size * scale) << what;
         std::set<QRgb> colours;
         for (int y = 0; y < image.height(); y += 3)
             for (int x = 0; x < image.width(); x += 3)
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 20u) << what << " looks blank";
         QDir().mkpath(BRELIN_SCREENSHOTS_DIR);
-        QString path = QString("%1/%2-%3.png")
-                           .arg(BRELIN_SCREENSHOTS_DIR, QString::fromStdString(what), GetParam().name);
+        QString path = QString("%1/%2-%3%4.png")
+                           .arg(BRELIN_SCREENSHOTS_DIR, QString::fromStdString(what), GetParam().name,
+                                scale == 1 ? QString() : QString("@%1x").arg(scale));
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
 };

@@ -12,6 +12,12 @@ const std::array<SettingsToggleRow, 2>& GeneralSection::modeSwitchingToggleRows(
     return rows;
 }
 
+std::string_view GeneralSection::hint(StatusItemPlace place) {
+    if (place == StatusItemPlace::inputSourceMenu)
+        return "Dùng menu V / E trên thanh trên cùng để đổi V/E và đặt chế độ riêng cho ứng dụng đang dùng.";
+    return "Bấm icon để đổi V/E. Bấm chuột phải để đặt chế độ riêng cho ứng dụng đang dùng.";
+}
+
 GeneralSection::GeneralSection(LoginItem& loginItem)
     : loginItem_(loginItem), opensAtLogin_(loginItem.status() == LoginItemStatus::enabled) {
 }

@@ -2,6 +2,7 @@
 
 #include "Brelin/Core/SettingsRows.h"
 #include "Brelin/Platform/LoginItem.h"
+#include "Brelin/Platform/StatusBar.h"
 
 #include <array>
 
@@ -17,8 +18,8 @@ public:
     static const std::array<SettingsToggleRow, 2>& modeSwitchingToggleRows();
     static constexpr std::string_view badgesAccessibilityLabel =
         "Phím V xanh là tiếng Việt, phím E hồng là tiếng Anh";
-    static constexpr std::string_view hint =
-        "Bấm icon để đổi V/E. Bấm chuột phải để đặt chế độ riêng cho ứng dụng đang dùng.";
+    // How the mode is switched and the per-application mode set, where the status item is.
+    static std::string_view hint(StatusItemPlace place);
 
     // The switch starts from the login item's status when the page is built.
     explicit GeneralSection(LoginItem& loginItem);

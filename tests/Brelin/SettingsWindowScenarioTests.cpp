@@ -396,6 +396,10 @@ TEST(Onboarding, theHintsNameTheModeChordWhenThereIsOneAndWhereTheStatusItemIs) 
         EXPECT_EQ(Onboarding::switchHint(hint.chord, hint.place), hint.switchHint);
         EXPECT_EQ(Onboarding::menuRowCaption(hint.place), hint.menuCaption);
     }
+    EXPECT_EQ(GeneralSection::hint(StatusItemPlace::tray),
+              "Bấm icon để đổi V/E. Bấm chuột phải để đặt chế độ riêng cho ứng dụng đang dùng.");
+    EXPECT_EQ(GeneralSection::hint(StatusItemPlace::inputSourceMenu),
+              "Dùng menu V / E trên thanh trên cùng để đổi V/E và đặt chế độ riêng cho ứng dụng đang dùng.");
 }
 
 } // namespace

@@ -147,8 +147,8 @@ SystemPage::SystemPage(const ViewContext& context, QWidget* parent)
     badgesLayout->addWidget(new KeycapBadgeView(KeycapBadge::Style::vietnamese()));
     badgesLayout->addWidget(new KeycapBadgeView(KeycapBadge::Style::english()));
     legend->addWidget(badges, 0, Qt::AlignTop);
-    auto* hint = new ThemedLabel(ViewStyle::text(GeneralSection::hint), ViewStyle::font(Theme::captionFont()),
-                                 ThemedLabel::secondaryTone);
+    auto* hint = new ThemedLabel(ViewStyle::text(GeneralSection::hint(context.platform.statusBar.place())),
+                                 ViewStyle::font(Theme::captionFont()), ThemedLabel::secondaryTone);
     hint->setWordWrap(true);
     legend->addWidget(hint, 1);
     switchingLayout->addLayout(legend);

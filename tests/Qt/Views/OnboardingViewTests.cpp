@@ -69,10 +69,12 @@ TEST_P(OnboardingViewInFonts, clipNoWrappedLineOnEitherStep) {
         settle();
         EXPECT_EQ(view->width(), OnboardingView::contentWidth);
         EXPECT_GE(view->height(), OnboardingView::contentHeight);
-        for (QLabel* label : view->findChildren<QLabel*>())
-            if (label->wordWrap() && label->isVisible())
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->isVisible()) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << (ready ? "ready: " : "permission: ") << label->text().toStdString();
+            }
+        }
     }
 }
 

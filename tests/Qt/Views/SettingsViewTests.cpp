@@ -295,8 +295,9 @@ TEST_P(SettingsViewInFonts, cutNoLabelAndScrollNoPage) {
     // The window keeps its width, and its height where every page fits it.
     EXPECT_EQ(view->width(), SettingsView::contentWidth);
     EXPECT_GE(view->height(), SettingsView::contentHeight);
-    if (std::string_view(std::get<0>(GetParam())) == "DejaVu Sans" && std::get<1>(GetParam()) == 1.0)
+    if (std::string_view(std::get<0>(GetParam())) == "DejaVu Sans" && std::get<1>(GetParam()) == 1.0) {
         EXPECT_EQ(view->height(), SettingsView::contentHeight);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, SettingsViewInFonts,

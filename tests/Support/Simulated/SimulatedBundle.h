@@ -19,7 +19,8 @@ public:
     void removeImage(const std::string& name) { images_.erase(name); }
 
 private:
-    ApplicationFacts facts_{.name = "Brelin"};
+    ApplicationFacts facts_{
+        .name = "Brelin", .version = {}, .build = {}, .author = {}, .copyright = {}, .requirement = {}};
     std::set<std::string, std::less<>> images_{"AppIcon", "ModeVietnamese", "ModeEnglish"};
 };
 

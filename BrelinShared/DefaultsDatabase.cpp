@@ -106,6 +106,8 @@ void DefaultsDatabase::Observation::cancel() {
 DefaultsDatabase::DefaultsDatabase(std::filesystem::path file, std::shared_ptr<MainQueue> queue)
     : file_(std::move(file)), queue_(std::move(queue)), observers_(std::make_shared<Observers>()) {
     std::scoped_lock lock(mutex_);
+    if (isInMemory())
+        return;
     loadLocked();
     // What a writer that died left beside a settings file, removed while no other writer is at work.
     if (std::filesystem::exists(file_.path())) {
@@ -141,6 +143,8 @@ std::optional<std::filesystem::path> DefaultsDatabase::suiteFile(std::string_vie
 
 // Another process (another copy of the program, or `brelin settings`) may have replaced the file.
 bool DefaultsDatabase::refreshLocked() const {
+    if (isInMemory())
+        return false;
     bool changed = file_.hasChanged() && loadLocked();
     changedElsewhere_ = changedElsewhere_ || changed;
     return changed;
@@ -333,7 +337,9 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
     std::expected<void, DefaultsWriteError> result;
     {
         std::scoped_lock lock(mutex_);
-        DefaultsFile::Lock folderLock = file_.lock();
+        std::optional<DefaultsFile::Lock> folderLock;
+        if (!isInMemory())
+            folderLock.emplace(file_.path().parent_path());
         refreshLocked();
         auto changedBefore = changedSinceRead_;
         struct Undo {
@@ -383,9 +389,9 @@ std::expected<void, DefaultsWriteError> DefaultsDatabase::change(Changes changes
 }
 
 std::expected<void, DefaultsWriteError> DefaultsDatabase::persistLocked() {
-    auto written = file_.write(stored_, changedSinceRead_);
-    if (!written)
-        return written;
+    if (!isInMemory())
+        if (auto written = file_.write(stored_, changedSinceRead_); !written)
+            return written;
     std::erase_if(problems_, [this](const DefaultsReadProblem& problem) {
         return !problem.key.empty() && changedSinceRead_.contains(problem.key);
     });

@@ -48,7 +48,8 @@ public:
     };
 
     // `file` is where the values live; handlers of changes made off the main thread of `queue` are
-    // posted to it (with no queue, every handler runs on the writing thread).
+    // posted to it (with no queue, every handler runs on the writing thread). With an empty path the
+    // values live in memory only, for as long as the database: nothing is read or written.
     DefaultsDatabase(std::filesystem::path file, std::shared_ptr<MainQueue> queue = nullptr);
     ~DefaultsDatabase();
     DefaultsDatabase(const DefaultsDatabase&) = delete;
@@ -60,6 +61,7 @@ public:
     static std::optional<std::filesystem::path> suiteFile(std::string_view suite);
 
     const std::filesystem::path& file() const { return file_.path(); }
+    bool isInMemory() const { return file_.path().empty(); }
 
     // Values that reads give while nothing is stored under a key; merged into those registered before.
     void registerDefaults(const PropertyList::Dictionary& defaults);

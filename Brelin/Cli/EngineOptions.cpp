@@ -1,8 +1,9 @@
 #include "Brelin/Cli/EngineOptions.h"
 
-#include "BrelinShared/Preferences.h"
+#include "BrelinShared/Uuid.h"
 
 #include <ctime>
+#include <filesystem>
 
 namespace brelin::cli {
 
@@ -29,14 +30,6 @@ std::optional<Instant> parseLocalTime(const std::string& text) {
 }
 
 } // namespace
-
-Configuration baseConfiguration() {
-    return Preferences::shared().configuration();
-}
-
-bool baseRestoresKeysOnEscape() {
-    return Preferences::shared().restoresKeysOnEscape();
-}
 
 void EngineOptions::addTo(CLI::App& command) {
     command
@@ -82,34 +75,45 @@ void EngineOptions::addTo(CLI::App& command) {
         });
 }
 
-Configuration EngineOptions::configuration(const Configuration& base) const {
-    Configuration c = base;
+Preferences EngineOptions::preferences() const {
+    auto memory = std::make_shared<DefaultsDatabase>(std::filesystem::path());
+    Preferences preferences(memory);
+    DefaultsDatabase::Changes stored;
+    for (auto& [key, value] : Preferences::shared().defaults()->storedValues())
+        stored.emplace_back(key, std::move(value));
+    (void)memory->apply(std::move(stored));
     if (method)
-        c.method = *method;
-    c.checksSpelling = checksSpelling.value_or(c.checksSpelling);
-    c.usesModernTonePlacement = usesModernTonePlacement.value_or(c.usesModernTonePlacement);
-    c.convertsStandaloneW = convertsStandaloneW.value_or(c.convertsStandaloneW);
-    c.strokesOnlyAdjacentD = strokesOnlyAdjacentD.value_or(c.strokesOnlyAdjacentD);
-    c.cancelsMarkOnRepeat = cancelsMarkOnRepeat.value_or(c.cancelsMarkOnRepeat);
-    c.bracketsTypeHornedVowels = bracketsTypeHornedVowels.value_or(c.bracketsTypeHornedVowels);
-    c.capitalizesSentences = capitalizesSentences.value_or(c.capitalizesSentences);
+        preferences.setMethod(*method);
+    auto set = [&](const std::optional<bool>& option, void (Preferences::*setter)(bool)) {
+        if (option)
+            (preferences.*setter)(*option);
+    };
+    set(checksSpelling, &Preferences::setChecksSpelling);
+    set(usesModernTonePlacement, &Preferences::setUsesModernTonePlacement);
+    set(convertsStandaloneW, &Preferences::setConvertsStandaloneW);
+    set(strokesOnlyAdjacentD, &Preferences::setStrokesOnlyAdjacentD);
+    set(cancelsMarkOnRepeat, &Preferences::setCancelsMarkOnRepeat);
+    set(bracketsTypeHornedVowels, &Preferences::setBracketsTypeHornedVowels);
+    set(capitalizesSentences, &Preferences::setCapitalizesSentences);
     if (!shortcuts.empty()) {
-        ShortcutTable::Pairs pairs;
+        std::vector<Shortcut> list = preferences.shortcuts();
         for (const std::string& pair : shortcuts) {
             std::size_t equals = pair.find('=');
-            pairs.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+            list.push_back({Uuid::random(), pair.substr(0, equals), pair.substr(equals + 1)});
         }
-        c.shortcuts = c.shortcuts.adding(pairs);
+        (void)preferences.setShortcuts(list);
+        preferences.setExpandsShortcuts(true);
     }
-    if (!keptWords.empty()) {
-        std::vector<VietnameseWordList::Entry> entries = c.keptWords.entries();
-        VietnameseWordList added(keptWords);
-        entries.insert(entries.end(), added.entries().begin(), added.entries().end());
-        c.keptWords = VietnameseWordList::fromEntries(std::move(entries));
-    }
+    auto add = [](std::vector<DictionaryWord> words, const std::vector<std::string>& texts) {
+        for (const std::string& text : texts)
+            words.push_back({Uuid::random(), text});
+        return words;
+    };
+    if (!keptWords.empty())
+        preferences.setKeptWords(add(preferences.keptWords(), keptWords));
     if (!literalWords.empty())
-        c.literalWords.edit().merge(Configuration::literalWordSet(literalWords));
-    return c;
+        preferences.setLiteralWords(add(preferences.literalWords(), literalWords));
+    return preferences;
 }
 
 Clock EngineOptions::clock() const {

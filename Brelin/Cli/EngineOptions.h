@@ -3,6 +3,7 @@
 #include "BrelinEngine/Calendar.h"
 #include "BrelinEngine/Configuration.h"
 #include "BrelinEngine/OutputEncoding.h"
+#include "BrelinShared/Preferences.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,12 +13,8 @@
 
 namespace brelin::cli {
 
-// The settings the typing subcommands start from: the stored ones.
-Configuration baseConfiguration();
-bool baseRestoresKeysOnEscape();
-
 // The options shared by the typing subcommands, one per engine setting, plus the output encoding
-// and a fixed clock. What is not given keeps the value it has in the base configuration.
+// and a fixed clock. What is not given keeps its stored value.
 struct EngineOptions {
     std::optional<InputMethod> method;
     std::optional<bool> checksSpelling, usesModernTonePlacement, convertsStandaloneW, strokesOnlyAdjacentD,
@@ -28,8 +25,10 @@ struct EngineOptions {
     std::optional<Instant> now;
 
     void addTo(CLI::App& command);
-    // The base configuration with the given options applied.
-    Configuration configuration(const Configuration& base) const;
+    // The stored settings with the given options applied, in a store of their own that lives in
+    // memory: what the subcommand changes there never reaches the user's settings.
+    Preferences preferences() const;
+    Configuration configuration() const { return preferences().configuration(); }
     Clock clock() const;
 };
 

@@ -35,9 +35,10 @@ int runTrace(const TraceOptions& options) {
         std::cerr << "brelin trace: " << keys.error() << "\n";
         return exitUsage;
     }
-    TypingSession session(options.engine.configuration(baseConfiguration()), options.engine.clock(),
-                          options.engine.encoding, options.deletion,
-                          options.restoresKeysOnEscape.value_or(baseRestoresKeysOnEscape()));
+    Preferences preferences = options.engine.preferences();
+    TypingSession session(preferences.configuration(), options.engine.clock(), options.engine.encoding,
+                          options.deletion,
+                          options.restoresKeysOnEscape.value_or(preferences.restoresKeysOnEscape()));
     for (const Key& key : *keys) {
         if (key.kind == Key::Kind::reset) {
             session.reset();

@@ -35,8 +35,7 @@ LineRead readLine(std::istream& in, std::string& line) {
 
 int runTransliterate(const TransliterateOptions& options) {
     // One configuration and one clock for every line.
-    auto configuration =
-        std::make_shared<const Configuration>(options.engine.configuration(baseConfiguration()));
+    auto configuration = std::make_shared<const Configuration>(options.engine.configuration());
     Clock clock = options.engine.clock();
     auto convert = [&](std::string_view line) {
         std::cout << encode(options.engine.encoding, Composer::transliterate(line, configuration, clock))

@@ -22,18 +22,14 @@ int runTypePad(const EngineOptions& engine) {
         std::cerr << "brelin type: needs a terminal to type in\n";
         return exitFailure;
     }
-    Configuration configuration = engine.configuration(baseConfiguration());
-    std::string method(rawValue(configuration.method) == "vni" ? "VNI" : "Telex");
-    TypingSession session(std::move(configuration), engine.clock(), OutputEncoding::unicode,
-                          DeletionStyle::backspace, baseRestoresKeysOnEscape());
-    TypePad pad(*terminal, session, method);
+    TypePad pad(*terminal, engine.preferences(), engine.clock());
     TypePad::Ending ending = pad.run();
     terminal.reset();
     if (ending == TypePad::Ending::aborted)
         return exitAborted;
     // On the terminal the text is already on screen; elsewhere it is what the user typed for.
     if (!isatty(STDOUT_FILENO)) {
-        std::string text = session.text();
+        std::string text = pad.text();
         if (!text.empty() && text.back() != '\n')
             text += '\n';
         std::cout << text << std::flush;

@@ -13,18 +13,7 @@ TypingSession::TypingSession(Configuration configuration, Clock clock, OutputEnc
     processor_.useEncoding(encoding);
 }
 
-TypingSession::Step TypingSession::press(const Key& key, bool typesVietnamese) {
-    if (!typesVietnamese) {
-        KeystrokeAction pass = KeystrokeAction::passThrough();
-        switch (key.kind) {
-        case Key::Kind::deleteBackward:
-            return {pass, buffer_.applyDelete(pass)};
-        case Key::Kind::character:
-            return {pass, buffer_.applyTyped(pass, key.character)};
-        default:
-            return {pass, {}};
-        }
-    }
+TypingSession::Step TypingSession::press(const Key& key) {
     switch (key.kind) {
     case Key::Kind::deleteBackward: {
         KeystrokeAction action = processor_.deleteBackward(deletion_);

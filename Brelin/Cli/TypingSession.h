@@ -7,8 +7,8 @@
 
 namespace brelin::cli {
 
-// The keystroke processor driven as the keyboard tap drives it, with the application's text kept in
-// an edit buffer. Shared by the trace and the typing pad.
+// The keystroke processor on its own, each answer carried out on an edit buffer that stands for the
+// application's text: what the trace shows of the engine, key by key.
 class TypingSession {
 public:
     TypingSession(Configuration configuration, Clock clock, OutputEncoding encoding, DeletionStyle deletion,
@@ -19,9 +19,8 @@ public:
         EditBuffer::Edit edit;
     };
 
-    // Feeds one key and carries out the answer. In English mode every key passes untouched and the
-    // engine is not consulted.
-    Step press(const Key& key, bool typesVietnamese = true);
+    // Feeds one key and carries out the answer.
+    Step press(const Key& key);
     void reset() { processor_.reset(); }
 
     const std::string& text() const { return buffer_.text(); }

@@ -67,8 +67,9 @@ bool KeyboardTap::isBrowser(std::string_view bundleIdentifier) {
     return false;
 }
 
-KeyboardTap::KeyboardTap(Preferences preferences, TypingServices services)
-    : preferences_(std::move(preferences)), services_(services), processor_(Configuration::standard()),
+KeyboardTap::KeyboardTap(Preferences preferences, TypingServices services, Clock clock)
+    : preferences_(std::move(preferences)), services_(services),
+      processor_(Configuration::standard(), std::move(clock)),
       typesVietnamese_(preferences_.typesVietnamese()),
       restoresKeysOnEscape_(preferences_.restoresKeysOnEscape()),
       encodingPolicy_(preferences_.encodingPolicy()), modeSwitchChord_(preferences_.modeSwitchChord()),
@@ -82,8 +83,9 @@ KeyboardTap::~KeyboardTap() {
         services_.inputFramework.setHandler(nullptr);
 }
 
-std::shared_ptr<KeyboardTap> KeyboardTap::create(Preferences preferences, TypingServices services) {
-    std::shared_ptr<KeyboardTap> tap(new KeyboardTap(std::move(preferences), services));
+std::shared_ptr<KeyboardTap> KeyboardTap::create(Preferences preferences, TypingServices services,
+                                                 Clock clock) {
+    std::shared_ptr<KeyboardTap> tap(new KeyboardTap(std::move(preferences), services, std::move(clock)));
     tap->observe();
     return tap;
 }

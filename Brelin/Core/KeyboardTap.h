@@ -32,8 +32,9 @@ public:
     static bool isBrowser(std::string_view bundleIdentifier);
 
     // Builds the tap and registers for settings changes and application activations; it receives
-    // no key before `start`.
-    static std::shared_ptr<KeyboardTap> create(Preferences preferences, TypingServices services);
+    // no key before `start`. `clock` gives the time that shortcuts' date and time variables show.
+    static std::shared_ptr<KeyboardTap> create(Preferences preferences, TypingServices services,
+                                               Clock clock = systemClock());
     ~KeyboardTap() override;
     KeyboardTap(const KeyboardTap&) = delete;
     KeyboardTap& operator=(const KeyboardTap&) = delete;
@@ -61,7 +62,7 @@ public:
     EditingStyle editingStyle() const { return editor_.style(); }
 
 private:
-    KeyboardTap(Preferences preferences, TypingServices services);
+    KeyboardTap(Preferences preferences, TypingServices services, Clock clock);
 
     void observe();
     std::optional<EditingStyle> fixedEditingStyle();

@@ -231,6 +231,26 @@ TEST_F(DefaultsDatabaseTest, ObservationEndsWithItsTokenEvenAfterTheDatabase) {
     survivor.cancel();
 }
 
+// A database in memory behaves as one on disk, large values and all, and leaves no file anywhere.
+TEST_F(DefaultsDatabaseTest, ADatabaseInMemoryKeepsItsValuesAndWritesNothing) {
+    std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(config.path());
+    DefaultsDatabase memory({}, queue);
+    EXPECT_TRUE(memory.isInMemory());
+    memory.registerDefaults({{"flag", true}});
+    int calls = 0;
+    auto observation = memory.observeChanges([&] { ++calls; });
+    EXPECT_TRUE(memory.set("inputMethod", "vni"));
+    EXPECT_TRUE(memory.apply({{"flag", false}, {"big", PropertyList::Data(40000, 7)}}));
+    EXPECT_TRUE(memory.remove("inputMethod"));
+    memory.noticeExternalChanges();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(memory.storedValues(),
+              (PropertyList::Dictionary{{"flag", false}, {"big", PropertyList::Data(40000, 7)}}));
+    EXPECT_TRUE(filesIn(config.path()).empty());
+}
+
 TEST_F(DefaultsDatabaseTest, ChangesAppliedTogetherAreOneWriteAndOneNotification) {
     auto defaults = open();
     ASSERT_TRUE(defaults->set("kept", "old"));

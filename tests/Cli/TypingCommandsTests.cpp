@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <thread>
@@ -97,6 +98,8 @@ namespace {
 struct PadRun {
     int status = -1;
     std::string out;
+    // Files the pad left in the settings folder.
+    std::size_t settingsFiles = 0;
 };
 
 void drain(int fd, std::string& into, int milliseconds) {
@@ -111,7 +114,7 @@ void drain(int fd, std::string& into, int milliseconds) {
     }
 }
 
-PadRun typeInPad(const std::vector<std::string>& chunks) {
+PadRun typeInPad(const std::vector<std::string>& chunks, std::vector<std::string> options = {}) {
     brelin::testing::ScratchFolder settings("brelin-cli");
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -123,7 +126,8 @@ PadRun typeInPad(const std::vector<std::string>& chunks) {
     close(slave);
     brelin::testing::Environment environment = brelin::testing::Environment::current();
     environment.set("XDG_CONFIG_HOME", settings.path().string());
-    brelin::testing::Process pad({BRELIN_BINARY, "type"}, environment,
+    options.insert(options.begin(), {BRELIN_BINARY, "type"});
+    brelin::testing::Process pad(options, environment,
                                  {.terminal = terminal, .descriptors = {{STDOUT_FILENO, out[1]}}});
     close(out[1]);
     std::string screen;
@@ -140,6 +144,10 @@ PadRun typeInPad(const std::vector<std::string>& chunks) {
     close(out[0]);
     close(master);
     run.status = exit.status;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(settings.path(), error);
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+        run.settingsFiles += it->is_regular_file() ? 1 : 0;
     return run;
 }
 
@@ -153,12 +161,20 @@ TEST(TypePad, TypesInATerminalAndPrintsTheText) {
     EXPECT_EQ(run.out, "viết nam tieengs ok\n");
 }
 
+// The mode switched in the pad is the pad's own: the stored settings are not written.
 TEST(TypePad, TogglesToEnglishAndAborts) {
     PadRun english = typeInPad({"\x14", "vieetj", "\x04"});
     EXPECT_EQ(english.out, "vieetj\n");
+    EXPECT_EQ(english.settingsFiles, 0u);
     PadRun aborted = typeInPad({"vieetj", "\x03"});
     EXPECT_EQ(aborted.status, 130);
     EXPECT_EQ(aborted.out, "");
+}
+
+TEST(TypePad, TakesTheOptionsOfTheTypingCommands) {
+    PadRun run = typeInPad({"Vie65t nn.", "\x04"},
+                           {"--method", "vni", "--shortcut", "nn=ngày {date}", "--now", "2025-03-05T09:07"});
+    EXPECT_EQ(run.out, "Việt ngày 05/03/2025.\n");
 }
 
 TEST(TypingCommands, StartFromTheStoredSettingsAndOptionsOverrideThem) {

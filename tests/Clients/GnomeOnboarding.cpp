@@ -66,11 +66,19 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
     EXPECT_TRUE(shell.showInputSourceMenu(true));
     EXPECT_TRUE(shell.screenshot(desktop.folder() / "input-source-menu.png"));
     EXPECT_TRUE(shell.showInputSourceMenu(false));
-    // The mode chord: the top bar's indicator reads E, and the notice shows at the bottom centre.
+    // The mode chord: the top bar's indicator reads E, and the notice shows in the lower middle of
+    // the screen, its bottom a fifth of the way up, while the entry keeps the keyboard focus.
     desktop.keyboard().chord({"Control_L", "Shift_L"});
     EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "E"; }, 5s))
         << shell.inputSourceIndicator();
+    EXPECT_TRUE(waitUntil([&] { return shell.windowFrame("^Tiếng Anh$").has_value(); }, 2s));
     EXPECT_TRUE(shell.screenshot(desktop.folder() / "mode-english.png"));
+    if (std::optional<ScreenRectangle> notice = shell.windowFrame("^Tiếng Anh$")) {
+        ScreenRectangle screen = shell.workArea();
+        EXPECT_NEAR(notice->x + notice->width / 2, screen.x + screen.width / 2, 1);
+        EXPECT_NEAR(notice->y + notice->height, screen.y + screen.height * 78 / 100, 2);
+    }
+    EXPECT_EQ(shell.focusedWindowTitle(), other.title());
     desktop.keyboard().chord({"Control_L", "Shift_L"});
     EXPECT_TRUE(waitUntil([&] { return shell.inputSourceIndicator() == "V"; }, 5s))
         << shell.inputSourceIndicator();

@@ -1,5 +1,7 @@
 #include "tests/Support/GnomeShell.h"
 
+#include <cstdio>
+
 #include "tests/Support/RemoteDesktopKeyboard.h"
 #include "tests/Support/WaitUntil.h"
 
@@ -218,6 +220,39 @@ std::vector<std::string> GnomeShell::windowTitles() {
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+namespace {
+
+std::optional<ScreenRectangle> rectangleOf(const std::string& text) {
+    ScreenRectangle r;
+    if (std::sscanf(text.c_str(), "%d %d %d %d", &r.x, &r.y, &r.width, &r.height) != 4)
+        return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+std::optional<ScreenRectangle> GnomeShell::windowFrame(const std::string& pattern) {
+    return rectangleOf(evalText("const pattern = new RegExp(" + quoted(pattern) +
+                                ");"
+                                "const window = global.get_window_actors().map(a => a.meta_window)"
+                                "    .find(w => pattern.test(w.get_title() || ''));"
+                                "const r = window ? window.get_frame_rect() : null;"
+                                "r ? [r.x, r.y, r.width, r.height].join(' ') : ''")
+                           .value_or(""));
+}
+
+std::string GnomeShell::focusedWindowTitle() {
+    return evalText("const w = global.display.focus_window; w ? (w.get_title() || '') : ''").value_or("");
+}
+
+ScreenRectangle GnomeShell::workArea() {
+    return rectangleOf(evalText("const r = global.display.get_workspace_manager().get_active_workspace()"
+                                "    .get_work_area_for_monitor(global.display.get_primary_monitor());"
+                                "[r.x, r.y, r.width, r.height].join(' ')")
+                           .value_or(""))
+        .value_or(ScreenRectangle{});
 }
 
 bool GnomeShell::screenshot(const std::filesystem::path& file) {

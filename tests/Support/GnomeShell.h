@@ -6,12 +6,19 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 typedef struct _GDBusConnection GDBusConnection;
 
 namespace brelin::testing {
+
+// A rectangle of the screen, in pixels from its top left corner.
+struct ScreenRectangle {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenRectangle&) const = default;
+};
 
 // A headless GNOME Shell of a private desktop, seen from its D-Bus session: what its top bar and
 // input-source menu show, its screen, its windows, and a keyboard through mutter's remote-desktop
@@ -60,6 +67,12 @@ public:
     std::string windowApplication(const std::string& pattern);
     // The titles of the windows on screen.
     std::vector<std::string> windowTitles();
+    // Where the window whose title matches `pattern` is on screen; none when no such window shows.
+    std::optional<ScreenRectangle> windowFrame(const std::string& pattern);
+    // The title of the window that has the keyboard focus; empty when none has it.
+    std::string focusedWindowTitle();
+    // The screen without the top bar: where windows go.
+    ScreenRectangle workArea();
     // Saves a picture of the whole screen as a PNG.
     bool screenshot(const std::filesystem::path& file);
 

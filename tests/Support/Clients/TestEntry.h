@@ -17,6 +17,7 @@ public:
     void focus() override;
     void clear() override;
     std::string text() override;
+    const std::string& title() const { return title_; }
 
 private:
     PrivateDesktop& desktop_;

@@ -13,12 +13,6 @@ namespace brelin {
 
 namespace {
 
-// fcitx5 tells an input method nothing of the fonts in the field.
-class NoFontsAtCaret final : public FocusedTextFont {
-public:
-    std::vector<std::string> namesBeforeCursor() override { return {}; }
-};
-
 // The configuration tool runs an external entry's command itself, split as a shell would split it.
 class SettingsEntry final : public fcitx::Configuration {
 public:
@@ -38,7 +32,8 @@ FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& s
       settingsEntry_(std::make_unique<SettingsEntry>(program_)),
       queue_(std::make_shared<FcitxMainQueue>(instance.eventLoop())),
       preferences_(std::make_shared<DefaultsDatabase>(settingsFile, queue_)), workspace_(*queue_),
-      inputSources_(instance, inputMethodName), focusedTextFont_(std::make_unique<NoFontsAtCaret>()),
+      inputSources_(instance, inputMethodName),
+      focusedTextFont_(std::make_unique<FcitxFocusedTextFont>(instance)),
       tap_(KeyboardTap::create(
           preferences_, TypingServices{*queue_, inputMethod_, *focusedTextFont_, workspace_, inputSources_})),
       modeSwitcher_(preferences_),

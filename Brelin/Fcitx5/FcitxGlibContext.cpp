@@ -30,8 +30,7 @@ gushort pollEvents(fcitx::IOEventFlags flags) {
 
 } // namespace
 
-FcitxGlibContext::FcitxGlibContext(fcitx::EventLoop& loop)
-    : loop_(loop), context_(g_main_context_new()) {
+FcitxGlibContext::FcitxGlibContext(fcitx::EventLoop& loop) : loop_(loop), context_(g_main_context_new()) {
     // Held for as long as it lives: only fcitx5's thread ever runs it.
     g_main_context_acquire(context_);
     turn_ = loop_.addDeferEvent([this](fcitx::EventSource*) {
@@ -72,7 +71,8 @@ void FcitxGlibContext::arm() {
     gint timeout = -1;
     gint count = 0;
     while ((count = g_main_context_query(context_, priority_, &timeout, files_.data(),
-                                         static_cast<gint>(files_.size()))) > static_cast<gint>(files_.size()))
+                                         static_cast<gint>(files_.size()))) >
+           static_cast<gint>(files_.size()))
         files_.resize(static_cast<std::size_t>(count));
     files_.resize(static_cast<std::size_t>(count));
     std::map<int, std::unique_ptr<fcitx::EventSourceIO>> watches;

@@ -3,9 +3,11 @@
 // suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
 // detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
 // entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text; and
-// under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3, a GTK 4 and a Qt 6 entry
-// through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
-// the user sees.
+// under fcitx5, with Brelin's addon installed where fcitx5 finds it, on X11 a GTK 3 (also in a VNI
+// font), a GTK 4 and a Qt 6 entry and Chromium (its textarea and address bar) through fcitx5's
+// toolkit modules, xterm over XIM and a password dialog, and on KWin under Wayland a Wayland GTK 3
+// entry, whose keys come from KWin's fake input through fcitx5 as KWin's input method. Each case
+// asserts the text the user sees.
 #include "tests/Clients/Fcitx5Environment.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
@@ -52,6 +54,7 @@ enum class Kind {
     fcitx5VniFontEntry,
     fcitx5ChromiumTextarea,
     fcitx5ChromiumAddressBar,
+    fcitx5KwinWaylandEntry,
 };
 
 bool isGnome(Kind kind) {
@@ -83,6 +86,8 @@ struct ClientWorld {
         }
         if (isGnome(kind))
             options.display = Display::gnomeWayland;
+        if (kind == Kind::fcitx5KwinWaylandEntry)
+            options.display = Display::kwinWayland;
         if (isFcitx5(kind)) {
             options.framework = InputFramework::fcitx5;
             options.frameworkEnvironment = fcitx5Environment();
@@ -139,6 +144,8 @@ struct ClientWorld {
         case Kind::gnomeXwaylandEntry:
         case Kind::fcitx5Gtk3Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        case Kind::fcitx5KwinWaylandEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland");
         case Kind::fcitx5VniFontEntry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11", "VNI-Times");
         case Kind::fcitx5Gtk4Entry:
@@ -194,23 +201,24 @@ using Kinds =
                      ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>,
                      ClientKind<Kind::fcitx5Gtk3Entry>, ClientKind<Kind::fcitx5Gtk4Entry>,
                      ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>,
-                     ClientKind<Kind::fcitx5ChromiumTextarea>, ClientKind<Kind::fcitx5ChromiumAddressBar>>;
+                     ClientKind<Kind::fcitx5ChromiumTextarea>, ClientKind<Kind::fcitx5ChromiumAddressBar>,
+                     ClientKind<Kind::fcitx5KwinWaylandEntry>>;
 using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
                                        ClientKind<Kind::fcitx5Password>>;
 
 class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
-        constexpr const char* names[] = {"ChromiumTextarea",        "ChromiumContentEditable",
-                                         "ChromiumAddressBar",      "XtermOverXim",
-                                         "LibreOfficeWriter",       "TextEditorX11",
-                                         "ZenityPasswordX11",       "GnomeWaylandGtk3Entry",
-                                         "GnomeTextEditor",         "GnomeXwaylandEntry",
-                                         "GnomeZenityPassword",     "Fcitx5Gtk3Entry",
-                                         "Fcitx5Gtk4Entry",         "Fcitx5QtEntry",
-                                         "Fcitx5XtermOverXim",      "Fcitx5ZenityPassword",
-                                         "Fcitx5VniFontGtk3Entry",  "Fcitx5ChromiumTextarea",
-                                         "Fcitx5ChromiumAddressBar"};
+        constexpr const char* names[] = {"ChromiumTextarea",         "ChromiumContentEditable",
+                                         "ChromiumAddressBar",       "XtermOverXim",
+                                         "LibreOfficeWriter",        "TextEditorX11",
+                                         "ZenityPasswordX11",        "GnomeWaylandGtk3Entry",
+                                         "GnomeTextEditor",          "GnomeXwaylandEntry",
+                                         "GnomeZenityPassword",      "Fcitx5Gtk3Entry",
+                                         "Fcitx5Gtk4Entry",          "Fcitx5QtEntry",
+                                         "Fcitx5XtermOverXim",       "Fcitx5ZenityPassword",
+                                         "Fcitx5VniFontGtk3Entry",   "Fcitx5ChromiumTextarea",
+                                         "Fcitx5ChromiumAddressBar", "Fcitx5KwinWaylandGtk3Entry"};
         return names[static_cast<int>(K::value)];
     }
 };

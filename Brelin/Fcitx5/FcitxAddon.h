@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brelin/Core/KeyboardTap.h"
-#include "Brelin/Fcitx5/FcitxFocusedTextFont.h"
+#include "Brelin/Fcitx5/FcitxAccessibility.h"
 #include "Brelin/Fcitx5/FcitxInputMethod.h"
 #include "Brelin/Fcitx5/FcitxInputSources.h"
 #include "Brelin/Fcitx5/FcitxMainQueue.h"
@@ -67,9 +67,9 @@ private:
     std::shared_ptr<FcitxMainQueue> queue_;
     Preferences preferences_;
     FcitxInputMethod inputMethod_;
+    FcitxAccessibility accessibility_;
     FcitxWorkspace workspace_;
     FcitxInputSources inputSources_;
-    std::unique_ptr<FcitxFocusedTextFont> focusedTextFont_;
     std::shared_ptr<KeyboardTap> tap_;
     ApplicationModeSwitcher modeSwitcher_;
     FcitxStatusActions actions_;

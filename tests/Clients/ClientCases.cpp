@@ -55,6 +55,7 @@ enum class Kind {
     fcitx5ChromiumTextarea,
     fcitx5ChromiumAddressBar,
     fcitx5KwinWaylandEntry,
+    fcitx5KwinVniFontEntry,
 };
 
 bool isGnome(Kind kind) {
@@ -86,7 +87,7 @@ struct ClientWorld {
         }
         if (isGnome(kind))
             options.display = Display::gnomeWayland;
-        if (kind == Kind::fcitx5KwinWaylandEntry)
+        if (kind == Kind::fcitx5KwinWaylandEntry || kind == Kind::fcitx5KwinVniFontEntry)
             options.display = Display::kwinWayland;
         if (isFcitx5(kind)) {
             options.framework = InputFramework::fcitx5;
@@ -94,7 +95,8 @@ struct ClientWorld {
         }
         options.windowManager = isChromium(kind);
         options.xim = kind == Kind::xterm;
-        options.accessibility = kind == Kind::writer || kind == Kind::fcitx5VniFontEntry;
+        options.accessibility =
+            kind == Kind::writer || kind == Kind::fcitx5VniFontEntry || kind == Kind::fcitx5KwinVniFontEntry;
         desktop = std::make_unique<PrivateDesktop>(options);
         std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
         if (!isGnome(kind) && !isFcitx5(kind))
@@ -148,6 +150,8 @@ struct ClientWorld {
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland");
         case Kind::fcitx5VniFontEntry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11", "VNI-Times");
+        case Kind::fcitx5KwinVniFontEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland", "VNI-Times");
         case Kind::fcitx5Gtk4Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK4, "x11");
         case Kind::fcitx5QtEntry:
@@ -209,16 +213,17 @@ using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind
 class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
-        constexpr const char* names[] = {"ChromiumTextarea",         "ChromiumContentEditable",
-                                         "ChromiumAddressBar",       "XtermOverXim",
-                                         "LibreOfficeWriter",        "TextEditorX11",
-                                         "ZenityPasswordX11",        "GnomeWaylandGtk3Entry",
-                                         "GnomeTextEditor",          "GnomeXwaylandEntry",
-                                         "GnomeZenityPassword",      "Fcitx5Gtk3Entry",
-                                         "Fcitx5Gtk4Entry",          "Fcitx5QtEntry",
-                                         "Fcitx5XtermOverXim",       "Fcitx5ZenityPassword",
-                                         "Fcitx5VniFontGtk3Entry",   "Fcitx5ChromiumTextarea",
-                                         "Fcitx5ChromiumAddressBar", "Fcitx5KwinWaylandGtk3Entry"};
+        constexpr const char* names[] = {"ChromiumTextarea",          "ChromiumContentEditable",
+                                         "ChromiumAddressBar",        "XtermOverXim",
+                                         "LibreOfficeWriter",         "TextEditorX11",
+                                         "ZenityPasswordX11",         "GnomeWaylandGtk3Entry",
+                                         "GnomeTextEditor",           "GnomeXwaylandEntry",
+                                         "GnomeZenityPassword",       "Fcitx5Gtk3Entry",
+                                         "Fcitx5Gtk4Entry",           "Fcitx5QtEntry",
+                                         "Fcitx5XtermOverXim",        "Fcitx5ZenityPassword",
+                                         "Fcitx5VniFontGtk3Entry",    "Fcitx5ChromiumTextarea",
+                                         "Fcitx5ChromiumAddressBar",  "Fcitx5KwinWaylandGtk3Entry",
+                                         "Fcitx5KwinVniFontGtk3Entry"};
         return names[static_cast<int>(K::value)];
     }
 };
@@ -277,9 +282,11 @@ TYPED_TEST(BrelinInPassword, KeepsTheKeysAsTyped) {
 }
 
 // A field in a VNI font gets VNI Windows text, its bytes as the characters U+0000 to U+00FF (a
-// Unicode field shows them so), as the engine's own conversion writes that text.
+// Unicode field shows them so), as the engine's own conversion writes that text. Under KWin the
+// application, which fcitx5 is not told, is the one the accessibility bus names.
 template <typename K> class BrelinInAVniFont : public BrelinIn<K> {};
-using VniFontKinds = ::testing::Types<ClientKind<Kind::fcitx5VniFontEntry>>;
+using VniFontKinds =
+    ::testing::Types<ClientKind<Kind::fcitx5VniFontEntry>, ClientKind<Kind::fcitx5KwinVniFontEntry>>;
 TYPED_TEST_SUITE(BrelinInAVniFont, VniFontKinds, KindNames);
 
 std::string asLatin1Characters(const std::string& bytes) {

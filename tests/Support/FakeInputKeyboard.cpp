@@ -42,7 +42,8 @@ std::map<unsigned, std::pair<unsigned, bool>> usKeys() {
     xkb_rule_names names{"evdev", "pc105", "us", "", ""};
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap != nullptr) {
-        for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code)
+        for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap);
+             ++code)
             for (xkb_level_index_t level = 0; level < 2; ++level) {
                 const xkb_keysym_t* syms = nullptr;
                 int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, level, &syms);
@@ -94,8 +95,8 @@ std::pair<unsigned, bool> FakeInputKeyboard::keyOf(unsigned keysym) const {
 void FakeInputKeyboard::send(unsigned code, bool pressed) {
     if (input_ == nullptr || code == 0)
         return;
-    org_kde_kwin_fake_input_keyboard_key(input_, code,
-                                         pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    org_kde_kwin_fake_input_keyboard_key(
+        input_, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_roundtrip(display_);
 }
 

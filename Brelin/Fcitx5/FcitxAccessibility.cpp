@@ -1,4 +1,4 @@
-#include "Brelin/Fcitx5/FcitxFocusedTextFont.h"
+#include "Brelin/Fcitx5/FcitxAccessibility.h"
 
 #include "Brelin/Linux/AccessibilityBus.h"
 
@@ -15,6 +15,7 @@ namespace {
 // As long as the session may take to start the bus launcher on demand.
 constexpr std::uint64_t launchTimeoutMicroseconds = 5'000'000;
 constexpr std::uint64_t probeTimeoutMicroseconds = 1'000'000;
+constexpr std::chrono::milliseconds questionTime{static_cast<int>(FocusedTextFont::messagingTimeout * 1000)};
 
 // Whether the bus at `address` lets a client in: AT-SPI ends the process when it cannot connect.
 bool answers(const std::string& address) {
@@ -31,7 +32,7 @@ bool answers(const std::string& address) {
 
 } // namespace
 
-FcitxFocusedTextFont::FcitxFocusedTextFont(fcitx::Instance& instance) : instance_(instance) {
+FcitxAccessibility::FcitxAccessibility(fcitx::Instance& instance) : instance_(instance) {
     // Once fcitx5 runs its loop: the addon is made while a field waits for its first key.
     start_ = instance_.eventLoop().addDeferEvent([this](fcitx::EventSource*) {
         findBus();
@@ -39,7 +40,7 @@ FcitxFocusedTextFont::FcitxFocusedTextFont(fcitx::Instance& instance) : instance
     });
 }
 
-FcitxFocusedTextFont::~FcitxFocusedTextFont() {
+FcitxAccessibility::~FcitxAccessibility() {
     font_.reset();
     focus_.reset();
     // AT-SPI's connection goes back to the default context before this one ends.
@@ -47,7 +48,7 @@ FcitxFocusedTextFont::~FcitxFocusedTextFont() {
         atspi_set_main_context(g_main_context_default());
 }
 
-std::vector<std::string> FcitxFocusedTextFont::namesBeforeCursor() {
+std::vector<std::string> FcitxAccessibility::namesBeforeCursor() {
     if (!font_)
         return {};
     std::vector<std::string> names = font_->namesBeforeCursor();
@@ -56,14 +57,27 @@ std::vector<std::string> FcitxFocusedTextFont::namesBeforeCursor() {
     return names;
 }
 
-void FcitxFocusedTextFont::findBus() {
+std::optional<int> FcitxAccessibility::focusedProcess() {
+    if (!focus_)
+        return std::nullopt;
+    // Until a focus event comes, the focus that was there before the addon looked is searched for,
+    // once.
+    if (focus_->lastFocused() == nullptr) {
+        AtSpiBudget budget(questionTime);
+        focus_->focused(budget);
+        context_->serveSoon();
+    }
+    return focus_->lastFocusedProcess();
+}
+
+void FcitxAccessibility::findBus() {
     if (std::optional<std::string> announced = AccessibilityBus::announcedAddress())
         connect(*announced);
     else
         askSessionBus();
 }
 
-void FcitxFocusedTextFont::askSessionBus() {
+void FcitxAccessibility::askSessionBus() {
     fcitx::AddonInstance* module = instance_.addonManager().addon("dbus");
     if (module == nullptr)
         return;
@@ -82,7 +96,7 @@ void FcitxFocusedTextFont::askSessionBus() {
     });
 }
 
-void FcitxFocusedTextFont::connect(const std::string& bus) {
+void FcitxAccessibility::connect(const std::string& bus) {
     if (focus_ || !answers(bus))
         return;
     context_ = std::make_unique<FcitxGlibContext>(instance_.eventLoop());
@@ -91,8 +105,15 @@ void FcitxFocusedTextFont::connect(const std::string& bus) {
         focus_.reset();
         return;
     }
+    focus_->onFocusChanged = [this] {
+        if (onFocusChanged)
+            onFocusChanged();
+    };
     font_ = std::make_unique<AtSpiFocusedTextFont>(*focus_);
     context_->serveSoon();
+    // The field that has the focus took it before the bus was found.
+    if (onFocusChanged)
+        onFocusChanged();
 }
 
 } // namespace brelin

@@ -75,23 +75,28 @@ void FcitxGlibContext::arm() {
            static_cast<gint>(files_.size()))
         files_.resize(static_cast<std::size_t>(count));
     files_.resize(static_cast<std::size_t>(count));
-    std::map<int, std::unique_ptr<fcitx::EventSourceIO>> watches;
+    // A file may be polled by two sources, one reading and one writing: fcitx5 watches it once.
+    std::map<int, gushort> polled;
     for (GPollFD& file : files_) {
         file.revents = 0;
-        auto kept = watches_.find(file.fd);
+        polled[file.fd] = static_cast<gushort>(polled[file.fd] | file.events);
+    }
+    std::map<int, std::unique_ptr<fcitx::EventSourceIO>> watches;
+    for (const auto& [fd, events] : polled) {
+        auto kept = watches_.find(fd);
         std::unique_ptr<fcitx::EventSourceIO> watch;
         if (kept != watches_.end()) {
             watch = std::move(kept->second);
-            watch->setEvents(watchedFlags(file.events));
+            watch->setEvents(watchedFlags(events));
         } else {
-            watch = loop_.addIOEvent(file.fd, watchedFlags(file.events),
+            watch = loop_.addIOEvent(fd, watchedFlags(events),
                                      [this](fcitx::EventSourceIO*, int fd, fcitx::IOEventFlags flags) {
                                          fileReady(fd, flags);
                                          return true;
                                      });
         }
         watch->setEnabled(true);
-        watches[file.fd] = std::move(watch);
+        watches[fd] = std::move(watch);
     }
     watches_ = std::move(watches);
     if (timeout == 0)
@@ -106,9 +111,11 @@ void FcitxGlibContext::arm() {
 
 // The file stays quiet until the context has read it: the loop would wake for it again and again.
 void FcitxGlibContext::fileReady(int fd, fcitx::IOEventFlags flags) {
+    gushort events = pollEvents(flags);
     for (GPollFD& file : files_)
         if (file.fd == fd)
-            file.revents = static_cast<gushort>(file.revents | pollEvents(flags));
+            file.revents =
+                static_cast<gushort>(file.revents | (events & (file.events | G_IO_ERR | G_IO_HUP)));
     if (auto watch = watches_.find(fd); watch != watches_.end())
         watch->second->setEnabled(false);
     serveSoon();

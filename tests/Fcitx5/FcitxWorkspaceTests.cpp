@@ -22,9 +22,10 @@ TEST(FcitxWorkspace, NamesTheProgramFcitx5GivesElseTheApplicationOfTheAccessible
     std::optional<int> accessibleProcess;
     FcitxWorkspace workspace(queue, [&] { return accessibleProcess; });
     std::vector<std::optional<std::string>> activated;
-    Subscription subscription = workspace.observeActivations([&](const std::optional<RunningApplication>& front) {
-        activated.push_back(front ? front->bundleIdentifier : std::nullopt);
-    });
+    Subscription subscription =
+        workspace.observeActivations([&](const std::optional<RunningApplication>& front) {
+            activated.push_back(front ? front->bundleIdentifier : std::nullopt);
+        });
 
     workspace.focusedProgramChanged("gedit");
     accessibleProcess = static_cast<int>(::getpid());
@@ -37,7 +38,8 @@ TEST(FcitxWorkspace, NamesTheProgramFcitx5GivesElseTheApplicationOfTheAccessible
     queue.runPending();
     ASSERT_TRUE(workspace.frontmostApplication());
     EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, thisProgram());
-    EXPECT_EQ(workspace.frontmostApplication()->processIdentifier, static_cast<ProcessIdentifier>(::getpid()));
+    EXPECT_EQ(workspace.frontmostApplication()->processIdentifier,
+              static_cast<ProcessIdentifier>(::getpid()));
 
     workspace.focusedProgramChanged("gedit");
     queue.runPending();

@@ -5,6 +5,7 @@
 #include <fcitx-module/dbus/dbus_public.h>
 #include <fcitx/addonmanager.h>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 

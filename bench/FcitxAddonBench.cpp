@@ -100,6 +100,10 @@ void KeyEvent(benchmark::State& state) {
     fcitx::InputContextManager contexts;
     ReportingClient client(contexts);
     fcitx::InputMethodEntry entry(FcitxAddon::inputMethodName, "Vietnamese (Brelin)", "vi", "brelin");
+    // The field has the focus, so that its program is the application in front: each word's first
+    // letter looks up its mode and encoding (no accessibility bus answers the font here).
+    fcitx::InputContextEvent focus(&client, fcitx::EventType::InputContextFocusIn);
+    addon.activate(entry, focus);
 
     std::vector<fcitx::Key> keys = keysOf(paragraph);
     std::vector<double> micros;

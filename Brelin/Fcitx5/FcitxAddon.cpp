@@ -13,12 +13,6 @@ namespace brelin {
 
 namespace {
 
-// fcitx5 tells an input method nothing of the fonts in the field.
-class NoFontsAtCaret final : public FocusedTextFont {
-public:
-    std::vector<std::string> namesBeforeCursor() override { return {}; }
-};
-
 // The configuration tool runs an external entry's command itself, split as a shell would split it.
 class SettingsEntry final : public fcitx::Configuration {
 public:
@@ -37,10 +31,11 @@ FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& s
     : instance_(instance), program_(std::move(program)),
       settingsEntry_(std::make_unique<SettingsEntry>(program_)),
       queue_(std::make_shared<FcitxMainQueue>(instance.eventLoop())),
-      preferences_(std::make_shared<DefaultsDatabase>(settingsFile, queue_)), workspace_(*queue_),
-      inputSources_(instance, inputMethodName), focusedTextFont_(std::make_unique<NoFontsAtCaret>()),
+      preferences_(std::make_shared<DefaultsDatabase>(settingsFile, queue_)), accessibility_(instance),
+      workspace_(*queue_, [this] { return accessibility_.focusedProcess(); }),
+      inputSources_(instance, inputMethodName),
       tap_(KeyboardTap::create(
-          preferences_, TypingServices{*queue_, inputMethod_, *focusedTextFont_, workspace_, inputSources_})),
+          preferences_, TypingServices{*queue_, inputMethod_, accessibility_, workspace_, inputSources_})),
       modeSwitcher_(preferences_),
       actions_(
           instance.userInterfaceManager(), preferences_, [this] { return workspace_.frontmostApplication(); },
@@ -50,6 +45,7 @@ FcitxAddon::FcitxAddon(fcitx::Instance& instance, const std::filesystem::path& s
     inputMethod_.onFocusedProgram = [this](const std::string& program) {
         workspace_.focusedProgramChanged(program);
     };
+    accessibility_.onFocusChanged = [this] { workspace_.accessibleFocusChanged(); };
     tap_->onModeSwitchedByChord = [this](bool) { announceSwitch(); };
     tap_->onMethodSwitchedByChord = [this](InputMethod) { announceSwitch(); };
     tap_->start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brelin/Core/KeyboardTap.h"
+#include "Brelin/Fcitx5/FcitxAccessibility.h"
 #include "Brelin/Fcitx5/FcitxInputMethod.h"
 #include "Brelin/Fcitx5/FcitxInputSources.h"
 #include "Brelin/Fcitx5/FcitxMainQueue.h"
@@ -21,9 +22,10 @@
 namespace brelin {
 
 // Brelin as an fcitx5 input method, inside fcitx5's process and on its event loop: the typing rules
-// on the fields whose input method is Brelin, the settings from Brelin's settings file (watched for
-// the writes of Brelin's own program), the mode per application, the status area's items, and the
-// input-method information popup for a switch made by chord. Windows are Brelin's own program's.
+// on the fields whose input method is Brelin, the font at their caret through AT-SPI, the settings
+// from Brelin's settings file (watched for the writes of Brelin's own program), the mode per
+// application, the status area's items, and the input-method information popup for a switch made by
+// chord. Windows are Brelin's own program's.
 class FcitxAddon final : public fcitx::InputMethodEngineV2 {
 public:
     // The input method's name in fcitx5.
@@ -65,9 +67,9 @@ private:
     std::shared_ptr<FcitxMainQueue> queue_;
     Preferences preferences_;
     FcitxInputMethod inputMethod_;
+    FcitxAccessibility accessibility_;
     FcitxWorkspace workspace_;
     FcitxInputSources inputSources_;
-    std::unique_ptr<FocusedTextFont> focusedTextFont_;
     std::shared_ptr<KeyboardTap> tap_;
     ApplicationModeSwitcher modeSwitcher_;
     FcitxStatusActions actions_;

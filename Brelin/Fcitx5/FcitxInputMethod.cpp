@@ -154,11 +154,8 @@ void FcitxInputMethod::focusIn(fcitx::InputContext& context) {
 void FcitxInputMethod::focusOut(fcitx::InputContext& context) {
     if (handler_ != nullptr)
         handler_->focusOut(contextOf(context));
-    if (focused_ != &context)
-        return;
-    focused_ = nullptr;
-    if (onFocusedProgram)
-        onFocusedProgram("");
+    if (focused_ == &context)
+        focused_ = nullptr;
 }
 
 void FcitxInputMethod::reset(fcitx::InputContext& context) {
@@ -172,11 +169,8 @@ void FcitxInputMethod::fieldChanged(fcitx::InputContext& context) {
 }
 
 void FcitxInputMethod::destroyed(fcitx::InputContext& context) {
-    if (focused_ == &context) {
+    if (focused_ == &context)
         focused_ = nullptr;
-        if (onFocusedProgram)
-            onFocusedProgram("");
-    }
     auto found = contexts_.find(&context);
     if (found == contexts_.end())
         return;

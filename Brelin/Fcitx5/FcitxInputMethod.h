@@ -36,7 +36,8 @@ public:
     void fieldChanged(fcitx::InputContext& context);
     void destroyed(fcitx::InputContext& context);
 
-    // Told the program of the input context that takes the focus, and "" when it loses it.
+    // Told the program of the input context that takes the focus ("" when fcitx5 was not told it: a
+    // Wayland client's input context comes through the compositor).
     std::function<void(const std::string& program)> onFocusedProgram;
 
     class Context;

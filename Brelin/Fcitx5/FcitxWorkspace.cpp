@@ -1,15 +1,18 @@
 #include "Brelin/Fcitx5/FcitxWorkspace.h"
 
+#include "Brelin/Linux/DesktopFiles.h"
+
 #include <unistd.h>
 
 namespace brelin {
 
-FcitxWorkspace::FcitxWorkspace(MainQueue& mainQueue) : mainQueue_(mainQueue) {
+FcitxWorkspace::FcitxWorkspace(MainQueue& mainQueue, std::function<std::optional<int>()> focusedProcess)
+    : mainQueue_(mainQueue), focusedProcess_(std::move(focusedProcess)) {
 }
 
 std::optional<RunningApplication> FcitxWorkspace::frontmostApplication() {
     if (program_.empty())
-        return std::nullopt;
+        return accessibleFront_;
     return RunningApplication{.bundleIdentifier = program_, .localizedName = program_};
 }
 
@@ -27,16 +30,39 @@ ProcessIdentifier FcitxWorkspace::ownProcessIdentifier() {
     return ::getpid();
 }
 
-// Leaving every field for none is no change of application: the next focus tells.
 void FcitxWorkspace::focusedProgramChanged(const std::string& program) {
-    if (program.empty() || program == program_)
-        return;
     program_ = program;
+    // The accessibility bus may have named the new focus before fcitx5 did.
+    if (program_.empty())
+        accessibleFocusChanged();
+    frontMayHaveChanged();
+}
+
+// Only the application of a field without a program is looked for: a desktop file may take reading
+// them all to find.
+void FcitxWorkspace::accessibleFocusChanged() {
+    if (!program_.empty())
+        return;
+    std::optional<int> process = focusedProcess_ ? focusedProcess_() : std::nullopt;
+    if (!process || (accessibleFront_ && accessibleFront_->processIdentifier == *process))
+        return;
+    std::optional<std::string> id = DesktopFiles::desktopFileIdOfProcess("/proc/" + std::to_string(*process));
+    if (!id || DesktopFiles::isDesktopShell(*id))
+        return;
+    accessibleFront_ =
+        RunningApplication{static_cast<ProcessIdentifier>(*process), id, DesktopFiles::localizedName(*id)};
+    frontMayHaveChanged();
+}
+
+void FcitxWorkspace::frontMayHaveChanged() {
+    std::optional<RunningApplication> front = frontmostApplication();
+    if (front == lastFront_)
+        return;
+    lastFront_ = front;
     std::weak_ptr<bool> alive = alive_;
-    mainQueue_.post([this, alive] {
+    mainQueue_.post([this, alive, front] {
         if (!alive.lock())
             return;
-        std::optional<RunningApplication> front = frontmostApplication();
         // A handler may unsubscribe itself or others while being told.
         auto observers = observers_;
         for (const auto& [key, handler] : observers)

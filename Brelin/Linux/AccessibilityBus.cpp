@@ -75,12 +75,16 @@ std::optional<std::string> fromSessionBus() {
 
 } // namespace
 
-std::optional<std::string> address() {
+std::optional<std::string> announcedAddress() {
     if (const char* configured = std::getenv("AT_SPI_BUS_ADDRESS");
         configured != nullptr && *configured != '\0')
         return configured;
-    if (std::optional<std::string> found = fromX11())
-        return found;
+    return fromX11();
+}
+
+std::optional<std::string> address() {
+    if (std::optional<std::string> announced = announcedAddress())
+        return announced;
     return fromSessionBus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Brelin/Linux/AccessibilityBus.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,15 +101,42 @@ AtSpiRef<AtspiAccessible> searchFocused(AtSpiBudget& budget) {
     return {};
 }
 
+// AT-SPI ends the process when it finds no bus, so it is started only on a bus that answered, named
+// to it where it looks first.
+bool startAtSpi(const std::string& bus) {
+    if (atspi_is_initialized())
+        return true;
+    const char* announced = std::getenv("AT_SPI_BUS_ADDRESS");
+    std::optional<std::string> before =
+        announced != nullptr ? std::optional<std::string>(announced) : std::nullopt;
+    ::setenv("AT_SPI_BUS_ADDRESS", bus.c_str(), 1);
+    bool started = atspi_init() <= 1;
+    if (before)
+        ::setenv("AT_SPI_BUS_ADDRESS", before->c_str(), 1);
+    else
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+    return started;
+}
+
 } // namespace
 
 AtSpiFocus::AtSpiFocus() {
-    // AT-SPI ends the process when it finds no bus, so it is started only once a bus answered.
     if (!atspi_is_initialized()) {
         std::optional<std::string> bus = AccessibilityBus::address();
-        if (!bus || !AccessibilityBus::accepts(*bus) || atspi_init() > 1)
+        if (!bus || !AccessibilityBus::accepts(*bus) || !startAtSpi(*bus))
             return;
     }
+    listen();
+}
+
+AtSpiFocus::AtSpiFocus(const std::string& bus, GMainContext* context) {
+    if (!startAtSpi(bus))
+        return;
+    atspi_set_main_context(context);
+    listen();
+}
+
+void AtSpiFocus::listen() {
     listener_ = atspi_event_listener_new(&AtSpiFocus::focusChanged, this, nullptr);
     GError* error = nullptr;
     if (!atspi_event_listener_register(listener_, focusEvent.data(), &error)) {

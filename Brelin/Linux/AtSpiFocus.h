@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace brelin {
 
@@ -14,8 +15,11 @@ namespace brelin {
 class AtSpiFocus {
 public:
     // Connects to the accessibility bus and starts following the focus; without a bus nothing is
-    // ever focused.
+    // ever focused. AT-SPI's events come through GLib's default main context.
     AtSpiFocus();
+    // Connects to the accessibility bus at `bus`, found by the caller and known to answer, with
+    // AT-SPI's events coming through `context`.
+    AtSpiFocus(const std::string& bus, GMainContext* context);
     ~AtSpiFocus();
     AtSpiFocus(const AtSpiFocus&) = delete;
     AtSpiFocus& operator=(const AtSpiFocus&) = delete;
@@ -37,6 +41,7 @@ public:
     std::function<void()> onFocusChanged;
 
 private:
+    void listen();
     // Looks for the focused accessible among the applications' active windows; true when one is known
     // now.
     bool search(AtSpiBudget& budget);

@@ -42,13 +42,6 @@ public:
     static std::optional<std::string> programOfClient(const std::string& client);
     // The desktop-file id for what a window says of itself, as far as one can be found.
     static std::optional<std::string> desktopFileId(const X11WindowFacts& facts);
-    // The desktop-file id of a process, from its folder in /proc: the systemd scope or service its
-    // launcher started it in ("app-gnome-org.gnome.TextEditor-4242.scope"), else the desktop file it
-    // was launched from (GIO_LAUNCHED_DESKTOP_FILE), else its program.
-    static std::optional<std::string> desktopFileIdOfProcess(const std::filesystem::path& process);
-    // The name a user sees for the application with this desktop-file id (localized); none when no
-    // desktop file has it.
-    static std::optional<std::string> localizedName(const std::string& desktopFileId);
 
 private:
     std::optional<RunningApplication> frontmost();

@@ -3,9 +3,11 @@
 // suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
 // detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
 // entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text; and
-// under fcitx5 on X11, with Brelin's addon installed where fcitx5 finds it, a GTK 3, a GTK 4 and a Qt 6 entry
-// through fcitx5's toolkit modules, xterm over XIM and a password dialog. Each case asserts the text
-// the user sees.
+// under fcitx5, with Brelin's addon installed where fcitx5 finds it, on X11 a GTK 3 (also in a VNI
+// font), a GTK 4 and a Qt 6 entry and Chromium (its textarea and address bar) through fcitx5's
+// toolkit modules, xterm over XIM and a password dialog, and on KWin under Wayland a Wayland GTK 3
+// entry, whose keys come from KWin's fake input through fcitx5 as KWin's input method. Each case
+// asserts the text the user sees.
 #include "tests/Clients/Fcitx5Environment.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
@@ -49,6 +51,11 @@ enum class Kind {
     fcitx5QtEntry,
     fcitx5Xterm,
     fcitx5Password,
+    fcitx5VniFontEntry,
+    fcitx5ChromiumTextarea,
+    fcitx5ChromiumAddressBar,
+    fcitx5KwinWaylandEntry,
+    fcitx5KwinVniFontEntry,
 };
 
 bool isGnome(Kind kind) {
@@ -57,6 +64,11 @@ bool isGnome(Kind kind) {
 
 bool isFcitx5(Kind kind) {
     return kind >= Kind::fcitx5Gtk3Entry;
+}
+
+bool isChromium(Kind kind) {
+    return kind <= Kind::chromiumAddressBar || kind == Kind::fcitx5ChromiumTextarea ||
+           kind == Kind::fcitx5ChromiumAddressBar;
 }
 
 // One desktop with Brelin as the current input method and one client, for a suite of cases.
@@ -75,13 +87,16 @@ struct ClientWorld {
         }
         if (isGnome(kind))
             options.display = Display::gnomeWayland;
+        if (kind == Kind::fcitx5KwinWaylandEntry || kind == Kind::fcitx5KwinVniFontEntry)
+            options.display = Display::kwinWayland;
         if (isFcitx5(kind)) {
             options.framework = InputFramework::fcitx5;
             options.frameworkEnvironment = fcitx5Environment();
         }
-        options.windowManager = kind <= Kind::chromiumAddressBar;
+        options.windowManager = isChromium(kind);
         options.xim = kind == Kind::xterm;
-        options.accessibility = kind == Kind::writer;
+        options.accessibility =
+            kind == Kind::writer || kind == Kind::fcitx5VniFontEntry || kind == Kind::fcitx5KwinVniFontEntry;
         desktop = std::make_unique<PrivateDesktop>(options);
         std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
         if (!isGnome(kind) && !isFcitx5(kind))
@@ -104,12 +119,16 @@ struct ClientWorld {
         case Kind::chromiumTextarea:
         case Kind::chromiumContentEditable:
         case Kind::chromiumAddressBar:
+        case Kind::fcitx5ChromiumTextarea:
+        case Kind::fcitx5ChromiumAddressBar: {
             chromium = std::make_unique<Chromium>(*desktop);
-            if (kind == Kind::chromiumAddressBar)
+            bool addressBar = kind == Kind::chromiumAddressBar || kind == Kind::fcitx5ChromiumAddressBar;
+            if (addressBar)
                 chromium->visitOften(chromium->localAddress("vietnam"));
-            return chromium->client(kind == Kind::chromiumTextarea          ? Chromium::Field::textarea
+            return chromium->client(addressBar                              ? Chromium::Field::addressBar
                                     : kind == Kind::chromiumContentEditable ? Chromium::Field::contentEditable
-                                                                            : Chromium::Field::addressBar);
+                                                                            : Chromium::Field::textarea);
+        }
         case Kind::xterm:
         case Kind::fcitx5Xterm:
             return std::make_unique<Xterm>(*desktop);
@@ -127,6 +146,12 @@ struct ClientWorld {
         case Kind::gnomeXwaylandEntry:
         case Kind::fcitx5Gtk3Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11");
+        case Kind::fcitx5KwinWaylandEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland");
+        case Kind::fcitx5VniFontEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "x11", "VNI-Times");
+        case Kind::fcitx5KwinVniFontEntry:
+            return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK3, "wayland", "VNI-Times");
         case Kind::fcitx5Gtk4Entry:
             return std::make_unique<TestEntry>(*desktop, BRELIN_CLIENT_GTK4, "x11");
         case Kind::fcitx5QtEntry:
@@ -135,10 +160,10 @@ struct ClientWorld {
         return nullptr;
     }
 
-    ProcessResult brelin(std::vector<std::string> arguments) {
+    ProcessResult brelin(std::vector<std::string> arguments, std::string_view input = {}) {
         arguments.insert(arguments.begin(),
                          install ? (install->prefix() / "bin/brelin").string() : BRELIN_BINARY);
-        return desktop->run(arguments);
+        return desktop->run(arguments, {}, input);
     }
 
     Kind kind;
@@ -179,18 +204,26 @@ using Kinds =
                      ClientKind<Kind::textEditor>, ClientKind<Kind::gnomeWaylandEntry>,
                      ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>,
                      ClientKind<Kind::fcitx5Gtk3Entry>, ClientKind<Kind::fcitx5Gtk4Entry>,
-                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>>;
+                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>,
+                     ClientKind<Kind::fcitx5ChromiumTextarea>, ClientKind<Kind::fcitx5ChromiumAddressBar>,
+                     ClientKind<Kind::fcitx5KwinWaylandEntry>>;
 using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
                                        ClientKind<Kind::fcitx5Password>>;
 
 class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
-        constexpr const char* names[] = {
-            "ChromiumTextarea",  "ChromiumContentEditable", "ChromiumAddressBar",  "XtermOverXim",
-            "LibreOfficeWriter", "TextEditorX11",           "ZenityPasswordX11",   "GnomeWaylandGtk3Entry",
-            "GnomeTextEditor",   "GnomeXwaylandEntry",      "GnomeZenityPassword", "Fcitx5Gtk3Entry",
-            "Fcitx5Gtk4Entry",   "Fcitx5QtEntry",           "Fcitx5XtermOverXim",  "Fcitx5ZenityPassword"};
+        constexpr const char* names[] = {"ChromiumTextarea",          "ChromiumContentEditable",
+                                         "ChromiumAddressBar",        "XtermOverXim",
+                                         "LibreOfficeWriter",         "TextEditorX11",
+                                         "ZenityPasswordX11",         "GnomeWaylandGtk3Entry",
+                                         "GnomeTextEditor",           "GnomeXwaylandEntry",
+                                         "GnomeZenityPassword",       "Fcitx5Gtk3Entry",
+                                         "Fcitx5Gtk4Entry",           "Fcitx5QtEntry",
+                                         "Fcitx5XtermOverXim",        "Fcitx5ZenityPassword",
+                                         "Fcitx5VniFontGtk3Entry",    "Fcitx5ChromiumTextarea",
+                                         "Fcitx5ChromiumAddressBar",  "Fcitx5KwinWaylandGtk3Entry",
+                                         "Fcitx5KwinVniFontGtk3Entry"};
         return names[static_cast<int>(K::value)];
     }
 };
@@ -246,6 +279,36 @@ TYPED_TEST(BrelinInPassword, KeepsTheKeysAsTyped) {
         this->keyboard().type(keys);
         EXPECT_EQ(this->text(), keys);
     }
+}
+
+// A field in a VNI font gets VNI Windows text, its bytes as the characters U+0000 to U+00FF (a
+// Unicode field shows them so), as the engine's own conversion writes that text. Under KWin the
+// application, which fcitx5 is not told, is the one the accessibility bus names.
+template <typename K> class BrelinInAVniFont : public BrelinIn<K> {};
+using VniFontKinds =
+    ::testing::Types<ClientKind<Kind::fcitx5VniFontEntry>, ClientKind<Kind::fcitx5KwinVniFontEntry>>;
+TYPED_TEST_SUITE(BrelinInAVniFont, VniFontKinds, KindNames);
+
+std::string asLatin1Characters(const std::string& bytes) {
+    std::string characters;
+    for (unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            characters += static_cast<char>(byte);
+        } else {
+            characters += static_cast<char>(0xC0 | (byte >> 6));
+            characters += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return characters;
+}
+
+TYPED_TEST(BrelinInAVniFont, TypesVniWindowsText) {
+    ASSERT_EQ(this->world_->brelin({"settings", "set", "detectsEncodingFromFont", "true"}).status, 0);
+    ProcessResult vni =
+        this->world_->brelin({"convert", "--from", "unicode", "--to", "vniWindows"}, "việt đây");
+    ASSERT_EQ(vni.status, 0) << vni.err;
+    this->keyboard().type("vieetj ddaay");
+    EXPECT_EQ(this->text(), asLatin1Characters(vni.out));
 }
 
 } // namespace

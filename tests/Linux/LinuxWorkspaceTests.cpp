@@ -1,5 +1,6 @@
 // How the application in front is named: desktop-file ids from what windows and IBus clients say.
 #include "Brelin/Core/KeyboardTap.h"
+#include "Brelin/Linux/DesktopFiles.h"
 #include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/LinuxWorkspace.h"
 #include "tests/Support/ScratchFolder.h"
@@ -113,13 +114,13 @@ TEST(LinuxWorkspace, AProcessIsNamedByItsUnitItsLaunchingDesktopFileOrItsProgram
         std::ofstream(process / "environ", std::ios::binary) << c.environment;
         if (c.program != nullptr)
             std::filesystem::create_symlink(c.program, process / "exe");
-        EXPECT_EQ(LinuxWorkspace::desktopFileIdOfProcess(process.path()), c.expected) << c.name;
+        EXPECT_EQ(brelin::DesktopFiles::desktopFileIdOfProcess(process.path()), c.expected) << c.name;
     }
 }
 
 TEST(LinuxWorkspace, TheNameIsTheDesktopFilesNameInTheUsersLanguage) {
-    EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Writer"), "Soạn thảo");
-    EXPECT_EQ(LinuxWorkspace::localizedName("org.example.Missing"), std::nullopt);
+    EXPECT_EQ(brelin::DesktopFiles::localizedName("org.example.Writer"), "Soạn thảo");
+    EXPECT_EQ(brelin::DesktopFiles::localizedName("org.example.Missing"), std::nullopt);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "tests/Support/PrivateDesktop.h"
 
+#include "tests/Support/FakeInputKeyboard.h"
 #include "tests/Support/GnomeShell.h"
 #include "tests/Support/LineProcess.h"
 #include "tests/Support/WaitUntil.h"
 #include "tests/Support/X11Keyboard.h"
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <fcntl.h>
@@ -171,6 +174,8 @@ PrivateDesktop::PrivateDesktop(DesktopOptions options)
         startBus();
         if (options_.display == DesktopOptions::Display::gnomeWayland) {
             startGnomeShell();
+        } else if (options_.display == DesktopOptions::Display::kwinWayland) {
+            startKwin();
         } else {
             startXvfb();
             if (options_.windowManager) {
@@ -287,6 +292,17 @@ void PrivateDesktop::startFcitx5() {
     environment_.set("GTK_IM_MODULE", "fcitx");
     environment_.set("QT_IM_MODULE", "fcitx");
     environment_.set("XMODIFIERS", "@im=fcitx");
+    writeFcitx5Profile();
+    // No panel of its own and no Wayland: the X server is the only display.
+    start({"fcitx5", options_.fcitx5Panel
+                         ? "--disable=wayland,waylandim,classicui,notificationitem"
+                         : "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"},
+          options_.frameworkEnvironment);
+    waitForFcitx5("fcitx5");
+}
+
+// Where fcitx5 finds Brelin's addon, and the user's input methods.
+void PrivateDesktop::writeFcitx5Profile() {
     if (!options_.installPrefix.empty()) {
         environment_.set("FCITX_ADDON_DIRS",
                          joinPaths({options_.installPrefix / "lib" / multiarch() / "fcitx5",
@@ -306,11 +322,10 @@ void PrivateDesktop::startFcitx5() {
     // One input method for every field, as a user who picked one expects (fcitx5 keeps one per field
     // unless told otherwise): a field that shows later, a new dialog, gets the one selected.
     std::ofstream(folder() / "config/fcitx5/config") << "[Behavior]\nShareInputState=All\n";
-    // No panel of its own and no Wayland: the X server is the only display.
-    start({"fcitx5", options_.fcitx5Panel
-                         ? "--disable=wayland,waylandim,classicui,notificationitem"
-                         : "--disable=wayland,waylandim,kimpanel,classicui,notificationitem"},
-          options_.frameworkEnvironment);
+}
+
+// `logName` is the log of the program that started it.
+void PrivateDesktop::waitForFcitx5(const std::string& logName) {
     // Asked without starting it: a question to fcitx5 before it owns its name would have D-Bus start
     // a second one, without the environment above.
     auto owned = [&] {
@@ -319,7 +334,62 @@ void PrivateDesktop::startFcitx5() {
                    .out.find("boolean true") != std::string::npos;
     };
     if (!waitUntil(owned, 15s) || !waitUntil([&] { return run({"fcitx5-remote"}).status == 0; }, 15s))
-        throw std::runtime_error("fcitx5 did not start: " + log("fcitx5"));
+        throw std::runtime_error("fcitx5 did not start: " + log(logName));
+}
+
+void PrivateDesktop::startKwin() {
+    environment_.set("XDG_SESSION_TYPE", "wayland");
+    environment_.set("WAYLAND_DISPLAY", "brelin-wayland");
+    environment_.set("GDK_BACKEND", "wayland");
+    environment_.set("QT_QPA_PLATFORM", "wayland");
+    // The test's keyboard is a client of KWin's fake input, which KWin otherwise offers only to the
+    // programs its desktop files name.
+    environment_.set("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
+    // The toolkits reach fcitx5 through the compositor (text input), as on a KDE Plasma session.
+    writeFcitx5Profile();
+    // kwin_wayland carries a file capability (CAP_SYS_RESOURCE) that a sandbox without it may not
+    // grant, and then refuses to start it; a copy carries none, and KWin does without it.
+    std::filesystem::path kwin = folder() / "kwin_wayland";
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", kwin);
+    auto [width, height] = std::pair(options_.screen.substr(0, options_.screen.find('x')),
+                                     options_.screen.substr(options_.screen.find('x') + 1));
+    std::map<std::string, std::string> kwinEnvironment = options_.frameworkEnvironment;
+    start({kwin.string(), "--virtual", "--socket", environment_.get("WAYLAND_DISPLAY"), "--width", width,
+           "--height", height, "--no-lockscreen", "--no-global-shortcuts", "--inputmethod", "fcitx5"},
+          kwinEnvironment);
+    std::filesystem::path socket = folder() / "runtime" / environment_.get("WAYLAND_DISPLAY");
+    if (!waitUntil([&] { return std::filesystem::exists(socket); }, 15s))
+        throw std::runtime_error("KWin did not start: " + log("kwin_wayland"));
+    waitForFcitx5("kwin_wayland");
+    auto keyboard = std::make_unique<FakeInputKeyboard>(socket);
+    if (!keyboard->isConnected())
+        throw std::runtime_error("KWin offers no fake input: " + log("kwin_wayland"));
+    keyboard_ = std::move(keyboard);
+}
+
+// A KWin script gives the window its focus, as a click would.
+bool PrivateDesktop::focusKwinWindow(const std::string& pattern) {
+    std::filesystem::path script = folder() / "focus-window.js";
+    std::ofstream(script) << "const pattern = new RegExp(" << nlohmann::json(pattern).dump() << ");\n"
+                          << "for (const window of workspace.clientList())\n"
+                          << "    if (pattern.test(window.caption))\n"
+                          << "        workspace.activeClient = window;\n";
+    auto kwin = [&](const std::string& path, const std::string& method, std::vector<std::string> arguments) {
+        std::vector<std::string> call{"dbus-send",           "--session", "--print-reply",
+                                      "--dest=org.kde.KWin", path,        method};
+        call.insert(call.end(), arguments.begin(), arguments.end());
+        return run(call);
+    };
+    ProcessResult loaded = kwin("/Scripting", "org.kde.kwin.Scripting.loadScript",
+                                {"string:" + script.string(), "string:brelin-focus"});
+    std::size_t id = loaded.out.find("int32 ");
+    if (loaded.status != 0 || id == std::string::npos)
+        return false;
+    std::string number =
+        loaded.out.substr(id + 6, loaded.out.find_first_not_of("0123456789", id + 6) - id - 6);
+    bool ran = kwin("/Scripting/Script" + number, "org.kde.kwin.Script.run", {}).status == 0;
+    kwin("/Scripting", "org.kde.kwin.Scripting.unloadScript", {"string:brelin-focus"});
+    return ran;
 }
 
 void PrivateDesktop::startGnomeShell() {
@@ -455,6 +525,8 @@ bool PrivateDesktop::focusWindow(const std::string& pattern) {
     bool focused = false;
     if (shell_) {
         focused = waitUntil([&] { return shell_->focusWindow(pattern); }, 10s, 100ms);
+    } else if (options_.display == DesktopOptions::Display::kwinWayland) {
+        focused = focusKwinWindow(pattern);
     } else if (std::optional<std::string> window = findX11Window(pattern)) {
         ProcessResult done = run(
             options_.windowManager ? std::vector<std::string>{"xdotool", "windowactivate", "--sync", *window}

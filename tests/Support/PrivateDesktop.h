@@ -23,11 +23,13 @@ struct DesktopOptions {
     enum class Display {
         x11,          // Xvfb
         gnomeWayland, // a headless GNOME Shell on Wayland, with Xwayland
+        kwinWayland,  // KWin in its virtual mode on Wayland, with fcitx5 as its input method
     };
     enum class InputFramework { none, ibus, fcitx5 };
 
     Display display = Display::x11;
-    // On X11: which framework the test starts. GNOME Shell starts ibus-daemon itself.
+    // On X11: which framework the test starts. GNOME Shell starts ibus-daemon itself, and KWin
+    // fcitx5 (the framework is fcitx5 there).
     InputFramework framework = InputFramework::ibus;
     // An X11 window manager (openbox), for clients that need one to take the focus.
     bool windowManager = false;
@@ -83,7 +85,8 @@ public:
                       std::string_view input = {}) const;
     std::string log(const std::string& name) const;
 
-    // The keyboard of the display: XTest on X11, mutter's remote-desktop API on GNOME.
+    // The keyboard of the display: XTest on X11, mutter's remote-desktop API on GNOME, KWin's fake
+    // input on KWin.
     Keyboard& keyboard();
     // GNOME Shell, on a GNOME desktop; null elsewhere.
     GnomeShell* shell() { return shell_.get(); }
@@ -112,7 +115,11 @@ private:
     void startXvfb();
     void startIbus();
     void startFcitx5();
+    void writeFcitx5Profile();
+    void waitForFcitx5(const std::string& logName);
     void startGnomeShell();
+    void startKwin();
+    bool focusKwinWindow(const std::string& pattern);
     void endStragglers();
 
     DesktopOptions options_;

@@ -17,12 +17,13 @@ inline void report(const std::string& file, const std::string& text) {
     }
 }
 
-// The options every client takes: the report file, whether its field is a password field, and a
-// window title other than its own.
+// The options every client takes: the report file, whether its field is a password field, a
+// window title other than its own, and a font family for the field (the GTK 3 client's only).
 struct ClientOptions {
     std::string reportFile;
     bool password = false;
     std::string title;
+    std::string font;
 };
 
 inline ClientOptions parseOptions(int argc, char** argv) {
@@ -35,6 +36,8 @@ inline ClientOptions parseOptions(int argc, char** argv) {
             options.reportFile = argv[++i];
         else if (argument == "--title" && i + 1 < argc)
             options.title = argv[++i];
+        else if (argument == "--font" && i + 1 < argc)
+            options.font = argv[++i];
     }
     return options;
 }

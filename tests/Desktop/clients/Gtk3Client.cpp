@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace {
 
 brelin::testclient::ClientOptions options;
@@ -37,6 +39,15 @@ int main(int argc, char** argv) {
     if (options.password) {
         gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
         gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
+    }
+    // The widget's own font, which the accessibility bus reports as the font of its text.
+    if (!options.font.empty()) {
+        GtkCssProvider* css = gtk_css_provider_new();
+        std::string rule = "entry { font-family: \"" + options.font + "\"; }";
+        gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(gtk_widget_get_style_context(entry), GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
     }
     gtk_container_add(GTK_CONTAINER(window), entry);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);

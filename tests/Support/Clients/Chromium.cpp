@@ -152,8 +152,10 @@ void Chromium::focus(Field field) {
     if (field == Field::addressBar) {
         desktop_.keyboard().key("ctrl+l");
     } else {
-        // A click on the page takes the focus from the address bar; the page's keys do the rest.
-        desktop_.run({"xdotool", "mousemove", "--window", window_, "--sync", "700", "600", "click", "1"});
+        // A click on the page takes the focus from the address bar; the page's keys do the rest. The
+        // server applies the move before the click it was sent before; xdotool's --sync would wait
+        // 15 seconds for a move to where the pointer already is.
+        desktop_.run({"xdotool", "mousemove", "--window", window_, "700", "600", "click", "1"});
         desktop_.keyboard().key(field == Field::textarea ? "F2" : "F3");
     }
     std::this_thread::sleep_for(200ms);

@@ -16,14 +16,17 @@ using namespace std::chrono_literals;
 } // namespace
 
 TestEntry::TestEntry(PrivateDesktop& desktop, const std::filesystem::path& program,
-                     const std::string& backend)
+                     const std::string& backend, const std::string& font)
     : desktop_(desktop), report_(desktop.folder() / ("entry-" + backend)),
       title_("Brelin test entry " + backend) {
     std::map<std::string, std::string> environment{{"GDK_BACKEND", backend}};
     // An X11 client under GNOME reaches ibus-daemon through its own input module.
     if (backend == "x11" && desktop_.shell() != nullptr)
         environment["GTK_IM_MODULE"] = "ibus";
-    desktop_.start({program.string(), "--report", report_.string(), "--title", title_}, environment);
+    std::vector<std::string> arguments{program.string(), "--report", report_.string(), "--title", title_};
+    if (!font.empty())
+        arguments.insert(arguments.end(), {"--font", font});
+    desktop_.start(arguments, environment);
     if (!waitUntil([&] { return std::filesystem::exists(report_); }, 20s))
         throw std::runtime_error("the test entry never showed");
     focus();

@@ -8,11 +8,13 @@
 
 namespace brelin::testing {
 
-// The GTK 3 test window of tests/Desktop/clients (one entry that reports its text to a file), on
-// the display its GDK backend names: "x11" (Xvfb, or Xwayland under GNOME) or "wayland".
+// A test window of tests/Desktop/clients (one entry that reports its text to a file), on the display
+// its GDK backend names: "x11" (Xvfb, or Xwayland under GNOME) or "wayland"; the GTK 3 one's entry
+// in `font` when one is given.
 class TestEntry final : public TextClient {
 public:
-    TestEntry(PrivateDesktop& desktop, const std::filesystem::path& program, const std::string& backend);
+    TestEntry(PrivateDesktop& desktop, const std::filesystem::path& program, const std::string& backend,
+              const std::string& font = {});
 
     void focus() override;
     void clear() override;

@@ -26,11 +26,20 @@ std::vector<std::string> lines(const std::filesystem::path& file) {
 
 Xterm::Xterm(PrivateDesktop& desktop) : desktop_(desktop), file_(desktop.folder() / "xterm.txt") {
     std::ofstream(file_).close();
-    // An outline font of the machine's: xterm's bitmap default may not be installed.
-    desktop_.start({"xterm", "-u8", "-fa", "DejaVu Sans Mono", "-fs", "11", "-geometry", "80x10+0+0",
-                    "-title", title, "-e", "sh", "-c", "stty iutf8; exec cat >> '" + file_.string() + "'"});
-    if (!desktop_.findX11Window(std::string("^") + title + "$", 20s))
-        throw std::runtime_error("xterm did not show: " + desktop_.log("xterm"));
+    // Right after fcitx5 started, xterm's first message to its XIM server is at times never answered
+    // (1 start in 8, also with no input method but the keyboard's), and xterm waits for the answer
+    // before it shows its window: such an xterm is ended and another started.
+    for (int attempt = 0;; ++attempt) {
+        // An outline font of the machine's: xterm's bitmap default may not be installed.
+        Process& xterm = desktop_.start({"xterm", "-u8", "-fa", "DejaVu Sans Mono", "-fs", "11", "-geometry",
+                                         "80x10+0+0", "-title", title, "-e", "sh", "-c",
+                                         "stty iutf8; exec cat >> '" + file_.string() + "'"});
+        if (desktop_.findX11Window(std::string("^") + title + "$", 5s))
+            break;
+        if (attempt == 2)
+            throw std::runtime_error("xterm did not show: " + desktop_.log("xterm"));
+        xterm.stop();
+    }
     focus();
 }
 

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     // The offscreen platform always; a run may give it options (a screen of its own).
-    if (!std::string_view(std::getenv("QT_QPA_PLATFORM") ?: "").starts_with("offscreen"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || !std::string_view(platform).starts_with("offscreen"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 

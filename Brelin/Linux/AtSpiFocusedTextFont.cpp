@@ -29,6 +29,25 @@ std::optional<gint> caretOffset(AtspiText* text, AtSpiBudget& budget) {
     return budget([&](GError** error) { return atspi_text_get_caret_offset(text, error); });
 }
 
+// The attributes of the run at `offset`, the widget's defaults included, and where the run ends (-1
+// for the run the next character typed there gets).
+struct Run {
+    std::unique_ptr<GHashTable, HashTableDeleter> attributes;
+    gint end = 0;
+};
+
+std::optional<Run> runAt(AtspiText* text, gint offset, AtSpiBudget& budget) {
+    gint start = 0;
+    gint end = 0;
+    auto attributes = budget([&](GError** error) {
+        return std::unique_ptr<GHashTable, HashTableDeleter>(
+            atspi_text_get_attribute_run(text, offset, TRUE, &start, &end, error));
+    });
+    if (!attributes)
+        return std::nullopt;
+    return Run{std::move(*attributes), end};
+}
+
 } // namespace
 
 std::vector<std::string> AtSpiFocusedTextFont::namesBeforeCursor() {
@@ -40,20 +59,19 @@ std::vector<std::string> AtSpiFocusedTextFont::namesBeforeCursor() {
     if (!text)
         return {};
     std::optional<gint> caret = caretOffset(text.get(), budget);
-    std::optional<std::unique_ptr<GHashTable, HashTableDeleter>> attributes;
+    std::optional<Run> run;
     if (caret && *caret >= 0)
-        attributes = budget([&](GError** error) {
-            gint start = 0;
-            gint end = 0;
-            return std::unique_ptr<GHashTable, HashTableDeleter>(
-                atspi_text_get_attribute_run(text.get(), std::max(*caret - 1, 0), TRUE, &start, &end, error));
-        });
-    if (!attributes)
+        run = runAt(text.get(), *caret, budget);
+    // LibreOffice says at the caret what the next character gets, attributes set there with nothing
+    // selected included, as a run that ends nowhere; elsewhere it gets those of the one before.
+    if (run && run->end >= 0 && *caret > 0)
+        run = runAt(text.get(), *caret - 1, budget);
+    if (!run)
         return keptNames(focused.get());
     std::vector<std::string> names;
-    if (*attributes)
+    if (run->attributes)
         if (const auto* family =
-                static_cast<const char*>(g_hash_table_lookup(attributes->get(), "family-name")))
+                static_cast<const char*>(g_hash_table_lookup(run->attributes.get(), "family-name")))
             names.emplace_back(family);
     lastAnswered_ = std::move(focused);
     lastNames_ = names;

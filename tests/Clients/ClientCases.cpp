@@ -1,13 +1,14 @@
 // Brelin typing in applications nobody here wrote, each in a private desktop of its own started once
 // for its cases: Chromium (a textarea, a contenteditable, the address bar with an inline
-// suggestion), xterm over XIM, LibreOffice Writer (its default font, and a VNI font with the font
-// detection on), GNOME Text Editor and zenity on X11, and on GNOME Shell under Wayland a Wayland GTK
-// entry, the GTK 4 editor, an Xwayland entry and a password dialog that only hides its text; and
-// under fcitx5, with Brelin's addon installed where fcitx5 finds it, on X11 a GTK 3 (also in a VNI
-// font), a GTK 4 and a Qt 6 entry and Chromium (its textarea and address bar) through fcitx5's
-// toolkit modules, xterm over XIM and a password dialog, and on KWin under Wayland a Wayland GTK 3
-// entry, whose keys come from KWin's fake input through fcitx5 as KWin's input method. Each case
-// asserts the text the user sees.
+// suggestion), xterm over XIM, LibreOffice Writer (its default font, a VNI font with the font
+// detection on, and its toolbar's font-name and find boxes), GNOME Text Editor and zenity on X11,
+// and on GNOME Shell under Wayland a Wayland GTK entry, the GTK 4 editor, an Xwayland entry and a
+// password dialog that only hides its text; and under fcitx5, with Brelin's addon installed where
+// fcitx5 finds it, on X11 a GTK 3 (also in a VNI font), a GTK 4 and a Qt 6 entry and Chromium (its
+// textarea and address bar) through fcitx5's toolkit modules, xterm over XIM and a password dialog,
+// and on KWin under Wayland a Wayland GTK 3 entry, whose keys come from KWin's fake input through
+// fcitx5 as KWin's input method. Each case asserts the text the user sees.
+#include "BrelinEngine/TextConverter.h"
 #include "tests/Clients/Fcitx5Environment.h"
 #include "tests/Support/Clients/Chromium.h"
 #include "tests/Support/Clients/LibreOfficeWriter.h"
@@ -40,6 +41,7 @@ enum class Kind {
     chromiumAddressBar,
     xterm,
     writer,
+    writerVni,
     textEditor,
     zenity,
     gnomeWaylandEntry,
@@ -60,6 +62,10 @@ enum class Kind {
 
 bool isGnome(Kind kind) {
     return kind >= Kind::gnomeWaylandEntry && kind <= Kind::gnomePassword;
+}
+
+bool isWriter(Kind kind) {
+    return kind == Kind::writer || kind == Kind::writerVni;
 }
 
 bool isFcitx5(Kind kind) {
@@ -93,12 +99,17 @@ struct ClientWorld {
             options.framework = InputFramework::fcitx5;
             options.frameworkEnvironment = fcitx5Environment();
         }
-        options.windowManager = isChromium(kind);
+        // Without a window manager LibreOffice maps its window 24 by 28 pixels: no paragraph is laid
+        // out, so its document shows AT-SPI no text, and the find bar keeps the focus on Escape.
+        options.windowManager = isChromium(kind) || isWriter(kind);
         options.xim = kind == Kind::xterm;
         options.accessibility =
-            kind == Kind::writer || kind == Kind::fcitx5VniFontEntry || kind == Kind::fcitx5KwinVniFontEntry;
+            isWriter(kind) || kind == Kind::fcitx5VniFontEntry || kind == Kind::fcitx5KwinVniFontEntry;
         desktop = std::make_unique<PrivateDesktop>(options);
         std::cout << "desktop started in " << desktop->startTime().count() << " ms\n";
+        if (kind == Kind::writerVni &&
+            brelin({"settings", "set", "detectsEncodingFromFont", "true"}).status != 0)
+            throw std::runtime_error("brelin settings set failed");
         if (!isGnome(kind) && !isFcitx5(kind))
             desktop->start({BRELIN_BINARY, "app"});
         // fcitx5 selects an input method for the field that has the focus, and in a password field
@@ -133,7 +144,12 @@ struct ClientWorld {
         case Kind::fcitx5Xterm:
             return std::make_unique<Xterm>(*desktop);
         case Kind::writer:
-            return std::make_unique<LibreOfficeWriter>(*desktop);
+        case Kind::writerVni: {
+            auto writer = std::make_unique<LibreOfficeWriter>(*desktop);
+            if (kind == Kind::writerVni)
+                writer->useFont("VNI-Times");
+            return writer;
+        }
         case Kind::textEditor:
         case Kind::gnomeTextEditor:
             return std::make_unique<TextEditor>(*desktop);
@@ -160,10 +176,19 @@ struct ClientWorld {
         return nullptr;
     }
 
-    ProcessResult brelin(std::vector<std::string> arguments, std::string_view input = {}) {
+    ProcessResult brelin(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(),
                          install ? (install->prefix() / "bin/brelin").string() : BRELIN_BINARY);
-        return desktop->run(arguments, {}, input);
+        return desktop->run(arguments);
+    }
+
+    // What the user means, as the client must show it: in VNI Windows where the text's font asks
+    // for it (its characters are the encoding's bytes).
+    std::string shown(const std::string& text) const {
+        return kind == Kind::writerVni ? shownIn(TextEncoding::vniWindows, text) : text;
+    }
+    static std::string shownIn(TextEncoding encoding, const std::string& text) {
+        return TextConverter::convert(text, TextEncoding::unicode, encoding);
     }
 
     Kind kind;
@@ -193,6 +218,7 @@ protected:
 
     Keyboard& keyboard() { return world_->desktop->keyboard(); }
     std::string text() { return world_->client->text(); }
+    std::string shown(const std::string& text) { return world_->shown(text); }
 
     static inline std::unique_ptr<ClientWorld> world_;
     static inline std::string failure_;
@@ -201,28 +227,39 @@ protected:
 using Kinds =
     ::testing::Types<ClientKind<Kind::chromiumTextarea>, ClientKind<Kind::chromiumContentEditable>,
                      ClientKind<Kind::chromiumAddressBar>, ClientKind<Kind::xterm>, ClientKind<Kind::writer>,
-                     ClientKind<Kind::textEditor>, ClientKind<Kind::gnomeWaylandEntry>,
-                     ClientKind<Kind::gnomeTextEditor>, ClientKind<Kind::gnomeXwaylandEntry>,
-                     ClientKind<Kind::fcitx5Gtk3Entry>, ClientKind<Kind::fcitx5Gtk4Entry>,
-                     ClientKind<Kind::fcitx5QtEntry>, ClientKind<Kind::fcitx5Xterm>,
-                     ClientKind<Kind::fcitx5ChromiumTextarea>, ClientKind<Kind::fcitx5ChromiumAddressBar>,
-                     ClientKind<Kind::fcitx5KwinWaylandEntry>>;
+                     ClientKind<Kind::writerVni>, ClientKind<Kind::textEditor>,
+                     ClientKind<Kind::gnomeWaylandEntry>, ClientKind<Kind::gnomeTextEditor>,
+                     ClientKind<Kind::gnomeXwaylandEntry>, ClientKind<Kind::fcitx5Gtk3Entry>,
+                     ClientKind<Kind::fcitx5Gtk4Entry>, ClientKind<Kind::fcitx5QtEntry>,
+                     ClientKind<Kind::fcitx5Xterm>, ClientKind<Kind::fcitx5ChromiumTextarea>,
+                     ClientKind<Kind::fcitx5ChromiumAddressBar>, ClientKind<Kind::fcitx5KwinWaylandEntry>>;
 using PasswordKinds = ::testing::Types<ClientKind<Kind::zenity>, ClientKind<Kind::gnomePassword>,
                                        ClientKind<Kind::fcitx5Password>>;
 
 class KindNames {
 public:
     template <typename K> static std::string GetName(int) {
-        constexpr const char* names[] = {"ChromiumTextarea",          "ChromiumContentEditable",
-                                         "ChromiumAddressBar",        "XtermOverXim",
-                                         "LibreOfficeWriter",         "TextEditorX11",
-                                         "ZenityPasswordX11",         "GnomeWaylandGtk3Entry",
-                                         "GnomeTextEditor",           "GnomeXwaylandEntry",
-                                         "GnomeZenityPassword",       "Fcitx5Gtk3Entry",
-                                         "Fcitx5Gtk4Entry",           "Fcitx5QtEntry",
-                                         "Fcitx5XtermOverXim",        "Fcitx5ZenityPassword",
-                                         "Fcitx5VniFontGtk3Entry",    "Fcitx5ChromiumTextarea",
-                                         "Fcitx5ChromiumAddressBar",  "Fcitx5KwinWaylandGtk3Entry",
+        constexpr const char* names[] = {"ChromiumTextarea",
+                                         "ChromiumContentEditable",
+                                         "ChromiumAddressBar",
+                                         "XtermOverXim",
+                                         "LibreOfficeWriter",
+                                         "LibreOfficeWriterVniFont",
+                                         "TextEditorX11",
+                                         "ZenityPasswordX11",
+                                         "GnomeWaylandGtk3Entry",
+                                         "GnomeTextEditor",
+                                         "GnomeXwaylandEntry",
+                                         "GnomeZenityPassword",
+                                         "Fcitx5Gtk3Entry",
+                                         "Fcitx5Gtk4Entry",
+                                         "Fcitx5QtEntry",
+                                         "Fcitx5XtermOverXim",
+                                         "Fcitx5ZenityPassword",
+                                         "Fcitx5VniFontGtk3Entry",
+                                         "Fcitx5ChromiumTextarea",
+                                         "Fcitx5ChromiumAddressBar",
+                                         "Fcitx5KwinWaylandGtk3Entry",
                                          "Fcitx5KwinVniFontGtk3Entry"};
         return names[static_cast<int>(K::value)];
     }
@@ -232,7 +269,7 @@ TYPED_TEST_SUITE(BrelinIn, Kinds, KindNames);
 
 TYPED_TEST(BrelinIn, ATelexSentence) {
     this->keyboard().type("Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam.");
-    EXPECT_EQ(this->text(), sentence);
+    EXPECT_EQ(this->text(), this->shown(sentence));
 }
 
 TYPED_TEST(BrelinIn, AVniSentence) {
@@ -241,7 +278,7 @@ TYPED_TEST(BrelinIn, AVniSentence) {
     this->keyboard().type("Tie61ng Vie65t la2 ngo6n ngu74 cu3a ngu7o7i2 Vie65t Nam.");
     std::string typed = this->text();
     ASSERT_EQ(this->world_->brelin({"settings", "set", "inputMethod", "telex"}).status, 0);
-    EXPECT_EQ(typed, sentence);
+    EXPECT_EQ(typed, this->shown(sentence));
 }
 
 // Delete-backward over the space after accented text reopens the word for its tone. The word is
@@ -251,7 +288,7 @@ TYPED_TEST(BrelinIn, DeleteBackwardReopensAWordAfterAccentedText) {
     this->keyboard().type("Ddaay vieetj ");
     this->keyboard().key("BackSpace");
     this->keyboard().type("s.");
-    EXPECT_EQ(this->text(), "Đây viết.");
+    EXPECT_EQ(this->text(), this->shown("Đây viết."));
 }
 
 TYPED_TEST(BrelinIn, EscapeBringsBackTheKeys) {
@@ -269,6 +306,55 @@ TYPED_TEST(BrelinIn, TheModeChordKeepsTheKeysTypedRightAfterIt) {
     EXPECT_EQ(typed, "Vieetj abc");
 }
 
+// Writer's toolbar boxes are GTK entries with input contexts of their own, which IBus hands Brelin's
+// engine in turn with the document's. What is typed in a box stays there, and what is typed in the
+// document afterwards is whole and in its place. Writer is busy for a moment after a box gave the
+// focus back, and holds a typed character back while more keys wait, behind an edit sent after it:
+// keys typed a machine's 15 ms apart lose their place there, so the document gets keys at a quick
+// typist's pace.
+class BrelinInWriterToolbar : public BrelinIn<ClientKind<Kind::writer>> {
+protected:
+    static constexpr std::chrono::milliseconds typistsPace{60};
+
+    LibreOfficeWriter& writer() { return static_cast<LibreOfficeWriter&>(*world_->client); }
+    // Return or Escape in a box gives the focus back to the document: as a user looks back at it.
+    void backInTheDocument(const char* key) {
+        keyboard().key(key);
+        std::this_thread::sleep_for(500ms);
+    }
+};
+
+// A font chosen for the caret, with nothing selected, is the font of what is typed next: its first
+// word is in the font's encoding too.
+TEST_F(BrelinInWriterToolbar, AVniFontChosenInTheFontNameBoxTypesItsEncodingFromTheNextWord) {
+    keyboard().type("Tieengs Vieetj ");
+    writer().focusToolbarBox("Font Name");
+    keyboard().key("ctrl+a");
+    keyboard().type("VNI-Times");
+    backInTheDocument("Return");
+    keyboard().type("laf ngoon ngwx cuar nguwowif Vieetj Nam.", typistsPace);
+    EXPECT_EQ(text(),
+              "Tiếng Việt " + world_->shownIn(TextEncoding::vniWindows, "là ngôn ngữ của người Việt Nam."));
+    std::vector<std::string> fonts = writer().fonts();
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_NE(fonts[0], "VNI-Times");
+    EXPECT_EQ(fonts[1], "VNI-Times");
+}
+
+// The find bar finds the word typed in it (its search ignores case) and selects it in the document.
+TEST_F(BrelinInWriterToolbar, TheFindBoxThenTheDocument) {
+    keyboard().type("Tieengs Vieetj laf ngoon ngwx.");
+    keyboard().key("ctrl+f");
+    std::this_thread::sleep_for(500ms);
+    keyboard().type("vieetj");
+    keyboard().key("Return");
+    backInTheDocument("Escape");
+    EXPECT_EQ(writer().selection(), "Việt");
+    keyboard().key("End");
+    keyboard().type(" Tieengs Vieetj.", typistsPace);
+    EXPECT_EQ(text(), "Tiếng Việt là ngôn ngữ. Tiếng Việt.");
+}
+
 // A field whose text is hidden gets every key untouched.
 template <typename K> class BrelinInPassword : public BrelinIn<K> {};
 TYPED_TEST_SUITE(BrelinInPassword, PasswordKinds, KindNames);
@@ -282,33 +368,17 @@ TYPED_TEST(BrelinInPassword, KeepsTheKeysAsTyped) {
 }
 
 // A field in a VNI font gets VNI Windows text, its bytes as the characters U+0000 to U+00FF (a
-// Unicode field shows them so), as the engine's own conversion writes that text. Under KWin the
+// Unicode field shows them so), as the engine's own conversion makes that text. Under KWin the
 // application, which fcitx5 is not told, is the one the accessibility bus names.
 template <typename K> class BrelinInAVniFont : public BrelinIn<K> {};
 using VniFontKinds =
     ::testing::Types<ClientKind<Kind::fcitx5VniFontEntry>, ClientKind<Kind::fcitx5KwinVniFontEntry>>;
 TYPED_TEST_SUITE(BrelinInAVniFont, VniFontKinds, KindNames);
 
-std::string asLatin1Characters(const std::string& bytes) {
-    std::string characters;
-    for (unsigned char byte : bytes) {
-        if (byte < 0x80) {
-            characters += static_cast<char>(byte);
-        } else {
-            characters += static_cast<char>(0xC0 | (byte >> 6));
-            characters += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return characters;
-}
-
 TYPED_TEST(BrelinInAVniFont, TypesVniWindowsText) {
     ASSERT_EQ(this->world_->brelin({"settings", "set", "detectsEncodingFromFont", "true"}).status, 0);
-    ProcessResult vni =
-        this->world_->brelin({"convert", "--from", "unicode", "--to", "vniWindows"}, "việt đây");
-    ASSERT_EQ(vni.status, 0) << vni.err;
     this->keyboard().type("vieetj ddaay");
-    EXPECT_EQ(this->text(), asLatin1Characters(vni.out));
+    EXPECT_EQ(this->text(), ClientWorld::shownIn(TextEncoding::vniWindows, "việt đây"));
 }
 
 } // namespace

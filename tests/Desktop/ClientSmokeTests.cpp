@@ -15,6 +15,7 @@
 
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace brelin::testing {
 namespace {
@@ -78,9 +79,11 @@ TEST(ClientSmoke, XtermOverXim) {
     expectTypedTwice(desktop, xterm);
 }
 
-TEST(ClientSmoke, LibreOfficeWriterInItsDefaultFontAndInAVniFont) {
+TEST(ClientSmoke, LibreOfficeWriterInItsDefaultFontInAVniFontAndAfterItsFontNameBox) {
     DesktopOptions options = ibusKeyboard();
     options.accessibility = true;
+    // Without one LibreOffice maps its window 24 by 28 pixels, and lays out no paragraph.
+    options.windowManager = true;
     PrivateDesktop desktop(options);
     ASSERT_TRUE(desktop.selectInputMethod("xkb:us::eng"));
     auto started = std::chrono::steady_clock::now();
@@ -96,6 +99,18 @@ TEST(ClientSmoke, LibreOfficeWriterInItsDefaultFontAndInAVniFont) {
     desktop.keyboard().type(typed);
     EXPECT_EQ(writer.text(), typed);
     EXPECT_EQ(writer.fonts(), std::vector<std::string>{"VNI-Times"});
+    // A font named in the toolbar's box is the font of what is typed next; the selection reads back.
+    writer.clear();
+    writer.focusToolbarBox("Font Name");
+    desktop.keyboard().key("ctrl+a");
+    desktop.keyboard().type("Nimbus Roman");
+    desktop.keyboard().key("Return");
+    std::this_thread::sleep_for(500ms);
+    desktop.keyboard().type(typed);
+    EXPECT_EQ(writer.text(), typed);
+    EXPECT_EQ(writer.fonts(), std::vector<std::string>{"Nimbus Roman"});
+    desktop.keyboard().key("shift+Home");
+    EXPECT_EQ(writer.selection(), typed);
 }
 
 TEST(ClientSmoke, TextEditorAndAPasswordDialogOnX11) {

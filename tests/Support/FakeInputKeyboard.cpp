@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// As xdotool types: one key every 15 ms, so that each reaches the input method before the next.
-constexpr auto keyDelay = 15ms;
 // Evdev codes are the keymap's key codes less 8.
 constexpr unsigned evdevOffset = 8;
 
@@ -100,7 +98,7 @@ void FakeInputKeyboard::send(unsigned code, bool pressed) {
     wl_display_roundtrip(display_);
 }
 
-void FakeInputKeyboard::type(const std::string& text) {
+void FakeInputKeyboard::type(const std::string& text, std::chrono::milliseconds pace) {
     unsigned shift = keyOf(keysymNamed("Shift_L")).first;
     for (char c : text) {
         // Printable ASCII characters are their own keysyms.
@@ -112,10 +110,10 @@ void FakeInputKeyboard::type(const std::string& text) {
         // Held a moment past the key, as a user holds it: the key reaches the client after the
         // input method answered it.
         if (shifted) {
-            std::this_thread::sleep_for(keyDelay);
+            std::this_thread::sleep_for(pace);
             send(shift, false);
         }
-        std::this_thread::sleep_for(keyDelay);
+        std::this_thread::sleep_for(pace);
     }
 }
 
@@ -126,10 +124,10 @@ void FakeInputKeyboard::key(const std::string& keys) {
         for (const std::string& part : parts)
             send(keyOf(keysymNamed(part)).first, true);
         if (parts.size() > 1)
-            std::this_thread::sleep_for(keyDelay);
+            std::this_thread::sleep_for(machinePace);
         for (auto part = parts.rbegin(); part != parts.rend(); ++part)
             send(keyOf(keysymNamed(*part)).first, false);
-        std::this_thread::sleep_for(keyDelay);
+        std::this_thread::sleep_for(machinePace);
     }
 }
 
@@ -138,7 +136,7 @@ void FakeInputKeyboard::chord(const std::vector<std::string>& modifiers) {
         send(keyOf(keysymNamed(modifier)).first, true);
     for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
         send(keyOf(keysymNamed(*modifier)).first, false);
-    std::this_thread::sleep_for(keyDelay);
+    std::this_thread::sleep_for(machinePace);
 }
 
 } // namespace brelin::testing

@@ -24,7 +24,8 @@ public:
     FakeInputKeyboard& operator=(const FakeInputKeyboard&) = delete;
 
     bool isConnected() const { return input_ != nullptr; }
-    void type(const std::string& text) override;
+    using Keyboard::type;
+    void type(const std::string& text, std::chrono::milliseconds pace) override;
     void key(const std::string& keys) override;
     void chord(const std::vector<std::string>& modifiers) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,14 @@ namespace brelin::testing {
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    // Each character of `text` (ASCII) as a key press and release.
-    virtual void type(const std::string& text) = 0;
+    // One key every 15 ms: as fast as keys can follow each other with each reaching the input method
+    // before the next.
+    static constexpr std::chrono::milliseconds machinePace{15};
+
+    // Each character of `text` (ASCII) as a key press and release, at the machine's pace.
+    void type(const std::string& text) { type(text, machinePace); }
+    // The same, one key every `pace`.
+    virtual void type(const std::string& text, std::chrono::milliseconds pace) = 0;
     // Keys by their X keysym names, separated by spaces, modifiers joined with '+':
     // "Escape", "ctrl+a ctrl+c", "super+space".
     virtual void key(const std::string& keys) = 0;

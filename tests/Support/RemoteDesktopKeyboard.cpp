@@ -17,8 +17,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* mutterName = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* sessionInterface = "org.gnome.Mutter.RemoteDesktop.Session";
-// As xdotool types: one key every 15 ms, so that each reaches the input method before the next.
-constexpr auto keyDelay = 15ms;
+constexpr auto keyDelay = Keyboard::machinePace;
 
 GVariant* call(GDBusConnection* connection, const char* path, const char* interface, const char* method,
                GVariant* parameters) {
@@ -76,7 +75,7 @@ void RemoteDesktopKeyboard::send(unsigned keysym, bool pressed) {
         g_variant_unref(done);
 }
 
-void RemoteDesktopKeyboard::type(const std::string& text) {
+void RemoteDesktopKeyboard::type(const std::string& text, std::chrono::milliseconds pace) {
     for (char c : text) {
         // Printable ASCII characters are their own keysyms. The level a character needs is not
         // enough: its key reaches the client after the input method answered, and by then the
@@ -92,7 +91,7 @@ void RemoteDesktopKeyboard::type(const std::string& text) {
             std::this_thread::sleep_for(keyDelay);
             send(keysymNamed("Shift_L"), false);
         }
-        std::this_thread::sleep_for(keyDelay);
+        std::this_thread::sleep_for(pace);
     }
 }
 

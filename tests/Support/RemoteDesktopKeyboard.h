@@ -17,7 +17,8 @@ public:
     ~RemoteDesktopKeyboard() override;
 
     bool isStarted() const { return !session_.empty(); }
-    void type(const std::string& text) override;
+    using Keyboard::type;
+    void type(const std::string& text, std::chrono::milliseconds pace) override;
     void key(const std::string& keys) override;
     void chord(const std::vector<std::string>& modifiers) override;
 

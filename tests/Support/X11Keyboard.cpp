@@ -4,12 +4,12 @@
 
 namespace brelin::testing {
 
-void X11Keyboard::type(const std::string& text) {
-    run_({"xdotool", "type", "--delay", "15", text});
+void X11Keyboard::type(const std::string& text, std::chrono::milliseconds pace) {
+    run_({"xdotool", "type", "--delay", std::to_string(pace.count()), text});
 }
 
 void X11Keyboard::key(const std::string& keys) {
-    std::vector<std::string> arguments{"xdotool", "key", "--delay", "15"};
+    std::vector<std::string> arguments{"xdotool", "key", "--delay", std::to_string(machinePace.count())};
     std::istringstream names(keys);
     for (std::string name; names >> name;)
         arguments.push_back(name);

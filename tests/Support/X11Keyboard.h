@@ -12,7 +12,8 @@ public:
     // `run` runs an xdotool command line on the desktop.
     explicit X11Keyboard(std::function<void(const std::vector<std::string>&)> run) : run_(std::move(run)) {}
 
-    void type(const std::string& text) override;
+    using Keyboard::type;
+    void type(const std::string& text, std::chrono::milliseconds pace) override;
     void key(const std::string& keys) override;
     void chord(const std::vector<std::string>& modifiers) override;
 

@@ -42,18 +42,22 @@ void LibreOfficeWriter::focus() {
     desktop_.focusWindow(title);
 }
 
-// As a user empties it: replacing the text through UNO leaves no paragraph with the focus that
-// accessibility reports.
+// As a user empties it, and takes off the formatting the empty paragraph keeps (Control+M): replacing
+// the text through UNO leaves no paragraph with the focus that accessibility reports.
 void LibreOfficeWriter::clear() {
     focus();
-    desktop_.keyboard().key("ctrl+a Delete");
+    desktop_.keyboard().key("ctrl+a Delete ctrl+m");
     waitUntil([this] { return ask("text") == "\"\""; }, 5s);
 }
 
-// Writer handles keys on its own time: the text is read once it stopped changing.
 std::string LibreOfficeWriter::text() {
-    auto read = [this] {
-        nlohmann::json text = nlohmann::json::parse(ask("text"), nullptr, false);
+    return settled("text");
+}
+
+// Writer handles keys on its own time: what the command answers is read once it stopped changing.
+std::string LibreOfficeWriter::settled(const std::string& command) {
+    auto read = [&] {
+        nlohmann::json text = nlohmann::json::parse(ask(command), nullptr, false);
         return text.is_string() ? text.get<std::string>() : "";
     };
     std::string last = read();
@@ -78,6 +82,17 @@ std::vector<std::string> LibreOfficeWriter::fonts() {
 
 void LibreOfficeWriter::useFont(const std::string& name) {
     ask("font " + name);
+}
+
+std::string LibreOfficeWriter::selection() {
+    return settled("selection");
+}
+
+void LibreOfficeWriter::focusToolbarBox(const std::string& name) {
+    if (ask("box " + name) != "ok")
+        throw std::runtime_error("LibreOffice Writer has no toolbar box " + name);
+    // The box's input context takes over from the document's through the input framework.
+    std::this_thread::sleep_for(300ms);
 }
 
 } // namespace brelin::testing

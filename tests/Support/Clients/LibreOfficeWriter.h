@@ -26,9 +26,16 @@ public:
     // Sets the font of the whole document, the empty paragraph's included ("VNI-Times" need not be
     // installed).
     void useFont(const std::string& name);
+    // The text selected in the document.
+    std::string selection();
+    // Gives the keyboard focus to a box of the Formatting toolbar, by its accessible name ("Font
+    // Name"), as a click in it would.
+    void focusToolbarBox(const std::string& name);
 
 private:
     std::string ask(const std::string& command);
+    // The text a command answers with (as a JSON string), once Writer stopped changing it.
+    std::string settled(const std::string& command);
 
     PrivateDesktop& desktop_;
     std::unique_ptr<LineProcess> document_;

@@ -4,6 +4,8 @@
 #   fonts          the font of each stretch of text, as a JSON list
 #   clear          empties the document
 #   font NAME      sets the font of the document's text, the empty paragraph's included
+#   selection      the text selected in the document, as JSON
+#   box NAME       gives the keyboard focus to the box NAME of the Formatting toolbar ("Font Name")
 import json
 import sys
 import time
@@ -32,6 +34,18 @@ def fonts(document):
     return names
 
 
+# As a click in it would: the toolbar's own accessible item for the box takes the focus.
+def focus_box(document, name):
+    toolbar = document.CurrentController.Frame.LayoutManager.getElement("private:resource/toolbar/textobjectbar")
+    items = toolbar.getRealInterface().getAccessibleContext()
+    for index in range(items.getAccessibleChildCount()):
+        item = items.getAccessibleChild(index).getAccessibleContext()
+        if item.getAccessibleName() == name:
+            item.grabFocus()
+            return "ok"
+    return "none"
+
+
 def main():
     remote = connect(sys.argv[1])
     desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
@@ -53,6 +67,11 @@ def main():
             cursor.gotoEnd(True)
             cursor.CharFontName = argument
             answer = "ok"
+        elif command == "selection":
+            selection = document.CurrentController.getSelection()
+            answer = json.dumps(selection.getByIndex(0).getString() if selection.getCount() > 0 else "")
+        elif command == "box":
+            answer = focus_box(document, argument)
         else:
             answer = "unknown"
         print(answer, flush=True)

@@ -16,8 +16,6 @@ namespace brelin::testing {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 // Evdev codes are the keymap's key codes less 8.
 constexpr unsigned evdevOffset = 8;
 

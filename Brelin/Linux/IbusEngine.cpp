@@ -1,5 +1,7 @@
 #include "Brelin/Linux/IbusEngine.h"
 
+#include "Brelin/Linux/IbusSignals.h"
+
 #include <ibus.h>
 
 namespace brelin {
@@ -171,11 +173,7 @@ std::string clientName(IBusEngine* engine) {
 }
 
 void showPreedit(IBusEngine* engine, const std::string& text) {
-    IBusText* preedit = ibus_text_new_from_string(text.c_str());
-    auto length = static_cast<guint>(g_utf8_strlen(text.c_str(), -1));
-    ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
-    ibus_engine_update_preedit_text_with_mode(engine, preedit, length, !text.empty(),
-                                              IBUS_ENGINE_PREEDIT_COMMIT);
+    IbusSignals::updatePreeditText(engine, text, static_cast<unsigned>(g_utf8_strlen(text.c_str(), -1)));
     clientOf(engine).isPreeditShown = !text.empty();
 }
 

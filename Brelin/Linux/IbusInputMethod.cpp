@@ -2,6 +2,7 @@
 
 #include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/IbusKeys.h"
+#include "Brelin/Linux/IbusSignals.h"
 
 #include <ibus.h>
 
@@ -28,8 +29,8 @@ public:
     }
 
     void deleteBeforeCaret(std::size_t characters) override {
-        auto count = static_cast<guint>(characters);
-        ibus_engine_delete_surrounding_text(engine_, -static_cast<gint>(count), count);
+        auto count = static_cast<unsigned>(characters);
+        IbusSignals::deleteSurroundingText(engine_, -static_cast<int>(count), count);
     }
 
     // Composed text is taken off before text goes in at its place.
@@ -37,7 +38,7 @@ public:
         if (IbusEngine::isPreeditShown(engine_))
             IbusEngine::showPreedit(engine_, "");
         if (!text.empty())
-            ibus_engine_commit_text(engine_, ibus_text_new_from_string(std::string(text).c_str()));
+            IbusSignals::commitText(engine_, text);
     }
 
     void showPreedit(std::string_view text) override { IbusEngine::showPreedit(engine_, std::string(text)); }
@@ -46,13 +47,13 @@ public:
     // the engine's own are pressed and released, with the code of their physical key.
     void forwardKey(const KeyPress& key) override {
         if (handling_ && key == *handling_) {
-            ibus_engine_forward_key_event(engine_, key.keysym, key.keycode, handlingState_);
+            IbusSignals::forwardKeyEvent(engine_, key.keysym, key.keycode, handlingState_);
             return;
         }
         std::uint32_t keycode = key.keycode != 0 ? key.keycode : IbusKeys::keycodeOf(key.keysym);
         std::uint32_t state = IbusKeys::state(key);
-        ibus_engine_forward_key_event(engine_, key.keysym, keycode, state);
-        ibus_engine_forward_key_event(engine_, key.keysym, keycode, state | IbusKeys::releaseState);
+        IbusSignals::forwardKeyEvent(engine_, key.keysym, keycode, state);
+        IbusSignals::forwardKeyEvent(engine_, key.keysym, keycode, state | IbusKeys::releaseState);
     }
 
     void beginKey(const KeyPress& key, std::uint32_t state) {

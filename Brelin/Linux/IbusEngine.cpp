@@ -1,7 +1,5 @@
 #include "Brelin/Linux/IbusEngine.h"
 
-#include "Brelin/Linux/IbusSignals.h"
-
 #include <ibus.h>
 
 namespace brelin {
@@ -12,6 +10,9 @@ IbusEngineHost* host = nullptr;
 
 // What an engine knows of its client, kept beside the GObject.
 struct ClientState {
+    explicit ClientState(IBusEngine* engine) : signals(engine) {}
+
+    IbusSignals signals;
     guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
     std::optional<SurroundingText> surrounding;
     std::string clientName;
@@ -34,7 +35,7 @@ ClientState& clientOf(IBusEngine* engine) {
 }
 
 void brelin_engine_init(BrelinEngine* engine) {
-    engine->client = new ClientState();
+    engine->client = new ClientState(&engine->parent);
 }
 
 // Clients send the text around the caret only to engines that ask for it once.
@@ -173,8 +174,12 @@ std::string clientName(IBusEngine* engine) {
 }
 
 void showPreedit(IBusEngine* engine, const std::string& text) {
-    IbusSignals::updatePreeditText(engine, text, static_cast<unsigned>(g_utf8_strlen(text.c_str(), -1)));
+    signalsOf(engine).updatePreeditText(text, static_cast<unsigned>(g_utf8_strlen(text.c_str(), -1)));
     clientOf(engine).isPreeditShown = !text.empty();
+}
+
+IbusSignals& signalsOf(IBusEngine* engine) {
+    return clientOf(engine).signals;
 }
 
 bool isPreeditShown(IBusEngine* engine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Linux/IbusSignals.h"
 #include "Brelin/Platform/InputContext.h"
 #include "Brelin/Platform/InputMethodName.h"
 
@@ -59,6 +60,8 @@ std::string clientName(IBusEngine* engine);
 void showPreedit(IBusEngine* engine, const std::string& text);
 // Whether composed text is shown now.
 bool isPreeditShown(IBusEngine* engine);
+// What the engine sends its client, edits and forwarded keys.
+IbusSignals& signalsOf(IBusEngine* engine);
 
 } // namespace IbusEngine
 

@@ -2,7 +2,6 @@
 
 #include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/IbusKeys.h"
-#include "Brelin/Linux/IbusSignals.h"
 
 #include <ibus.h>
 
@@ -11,7 +10,7 @@ namespace brelin {
 // One engine object as the input context of its client.
 class IbusInputMethod::Context final : public InputContext {
 public:
-    explicit Context(IBusEngine* engine) : engine_(engine) {}
+    explicit Context(IBusEngine* engine) : engine_(engine), signals_(IbusEngine::signalsOf(engine)) {}
 
     ClientFacts facts() const override {
         IbusClientName name = IbusClientName::parse(IbusEngine::clientName(engine_));
@@ -30,7 +29,7 @@ public:
 
     void deleteBeforeCaret(std::size_t characters) override {
         auto count = static_cast<unsigned>(characters);
-        IbusSignals::deleteSurroundingText(engine_, -static_cast<int>(count), count);
+        signals_.deleteSurroundingText(-static_cast<int>(count), count);
     }
 
     // Composed text is taken off before text goes in at its place.
@@ -38,7 +37,7 @@ public:
         if (IbusEngine::isPreeditShown(engine_))
             IbusEngine::showPreedit(engine_, "");
         if (!text.empty())
-            IbusSignals::commitText(engine_, text);
+            signals_.commitText(text);
     }
 
     void showPreedit(std::string_view text) override { IbusEngine::showPreedit(engine_, std::string(text)); }
@@ -47,13 +46,13 @@ public:
     // the engine's own are pressed and released, with the code of their physical key.
     void forwardKey(const KeyPress& key) override {
         if (handling_ && key == *handling_) {
-            IbusSignals::forwardKeyEvent(engine_, key.keysym, key.keycode, handlingState_);
+            signals_.forwardKeyEvent(key.keysym, key.keycode, handlingState_);
             return;
         }
         std::uint32_t keycode = key.keycode != 0 ? key.keycode : IbusKeys::keycodeOf(key.keysym);
         std::uint32_t state = IbusKeys::state(key);
-        IbusSignals::forwardKeyEvent(engine_, key.keysym, keycode, state);
-        IbusSignals::forwardKeyEvent(engine_, key.keysym, keycode, state | IbusKeys::releaseState);
+        signals_.forwardKeyEvent(key.keysym, keycode, state);
+        signals_.forwardKeyEvent(key.keysym, keycode, state | IbusKeys::releaseState);
     }
 
     void beginKey(const KeyPress& key, std::uint32_t state) {
@@ -64,6 +63,7 @@ public:
 
 private:
     IBusEngine* engine_;
+    IbusSignals& signals_;
     std::optional<KeyPress> handling_;
     std::uint32_t handlingState_ = 0;
 };

@@ -4,7 +4,7 @@
 #include <array>
 #include <ibus.h>
 
-namespace brelin::IbusSignals {
+namespace brelin {
 
 namespace {
 
@@ -40,17 +40,6 @@ GVariant* text(std::string_view content, GVariant* attributes) {
     return serializable<2>(name, {string(content), attributes});
 }
 
-void emit(IBusEngine* engine, const char* signal, GVariant* parameters) {
-    IBusService* service = IBUS_SERVICE(engine);
-    GDBusConnection* connection = ibus_service_get_connection(service);
-    if (connection == nullptr) {
-        g_variant_unref(g_variant_ref_sink(parameters));
-        return;
-    }
-    g_dbus_connection_emit_signal(connection, nullptr, ibus_service_get_object_path(service),
-                                  IBUS_INTERFACE_ENGINE, signal, parameters, nullptr);
-}
-
 // The IBusText values the signals carry, as ibus_serializable_serialize makes them.
 GVariant* plainText(std::string_view content) {
     static GVariant* noAttributes = kept(g_variant_new_variant(attributeList(nullptr, 0)));
@@ -62,35 +51,61 @@ GVariant* underlinedText(std::string_view content, unsigned length) {
     if (length == 0)
         return plainText(content);
     static GVariant* name = kept(g_variant_new_string("IBusAttribute"));
-    GVariant* underline = g_variant_new_variant(serializable<4>(
-        name, {g_variant_new_uint32(IBUS_ATTR_TYPE_UNDERLINE), g_variant_new_uint32(IBUS_ATTR_UNDERLINE_SINGLE),
-               g_variant_new_uint32(0), g_variant_new_uint32(length)}));
+    GVariant* underline =
+        g_variant_new_variant(serializable<4>(name, {g_variant_new_uint32(IBUS_ATTR_TYPE_UNDERLINE),
+                                                     g_variant_new_uint32(IBUS_ATTR_UNDERLINE_SINGLE),
+                                                     g_variant_new_uint32(0), g_variant_new_uint32(length)}));
     return text(content, g_variant_new_variant(attributeList(&underline, 1)));
 }
 
 } // namespace
 
-void commitText(IBusEngine* engine, std::string_view content) {
+IbusSignals::~IbusSignals() {
+    for (GDBusMessage* blank : blanks_)
+        if (blank != nullptr)
+            g_object_unref(blank);
+}
+
+void IbusSignals::emit(Signal signal, GVariant* parameters) {
+    static constexpr std::array<const char*, signalCount> members{"CommitText", "DeleteSurroundingText",
+                                                                  "ForwardKeyEvent", "UpdatePreeditText"};
+    IBusService* service = IBUS_SERVICE(engine_);
+    GDBusConnection* connection = ibus_service_get_connection(service);
+    if (connection == nullptr) {
+        g_variant_unref(g_variant_ref_sink(parameters));
+        return;
+    }
+    GDBusMessage*& blank = blanks_[signal];
+    if (blank == nullptr)
+        blank = g_dbus_message_new_signal(ibus_service_get_object_path(service), IBUS_INTERFACE_ENGINE,
+                                          members[signal]);
+    GDBusMessage* message = g_dbus_message_copy(blank, nullptr);
+    g_dbus_message_set_body(message, parameters);
+    g_dbus_connection_send_message(connection, message, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(message);
+}
+
+void IbusSignals::commitText(std::string_view content) {
     GVariant* boxed = g_variant_new_variant(plainText(content));
-    emit(engine, "CommitText", g_variant_new_tuple(&boxed, 1));
+    emit(commit, g_variant_new_tuple(&boxed, 1));
 }
 
-void deleteSurroundingText(IBusEngine* engine, int offset, unsigned count) {
+void IbusSignals::deleteSurroundingText(int offset, unsigned count) {
     std::array<GVariant*, 2> values{g_variant_new_int32(offset), g_variant_new_uint32(count)};
-    emit(engine, "DeleteSurroundingText", g_variant_new_tuple(values.data(), values.size()));
+    emit(deleteSurrounding, g_variant_new_tuple(values.data(), values.size()));
 }
 
-void forwardKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
+void IbusSignals::forwardKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
     std::array<GVariant*, 3> values{g_variant_new_uint32(keyval), g_variant_new_uint32(keycode),
                                     g_variant_new_uint32(state)};
-    emit(engine, "ForwardKeyEvent", g_variant_new_tuple(values.data(), values.size()));
+    emit(forwardKey, g_variant_new_tuple(values.data(), values.size()));
 }
 
-void updatePreeditText(IBusEngine* engine, std::string_view content, unsigned length) {
+void IbusSignals::updatePreeditText(std::string_view content, unsigned length) {
     std::array<GVariant*, 4> values{g_variant_new_variant(underlinedText(content, length)),
                                     g_variant_new_uint32(length), g_variant_new_boolean(!content.empty()),
                                     g_variant_new_uint32(IBUS_ENGINE_PREEDIT_COMMIT)};
-    emit(engine, "UpdatePreeditText", g_variant_new_tuple(values.data(), values.size()));
+    emit(updatePreedit, g_variant_new_tuple(values.data(), values.size()));
 }
 
-} // namespace brelin::IbusSignals
+} // namespace brelin

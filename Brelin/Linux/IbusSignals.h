@@ -1,27 +1,43 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 typedef struct _IBusEngine IBusEngine;
+typedef struct _GDBusMessage GDBusMessage;
+typedef struct _GVariant GVariant;
 
 namespace brelin {
 
-// The signals an engine sends its client through ibus-daemon, made as libibus's engine calls make
-// them (commit_text, delete_surrounding_text, update_preedit_text_with_mode, forward_key_event) but
-// without an IBusText object per call, its serialization and the varargs builders: on a key that
-// edits, those cost the engine about as much as its own work and a third of the send itself. The
-// messages are the same, value for value; the tests compare them with libibus's own.
-namespace IbusSignals {
+// The signals one engine object sends its client through ibus-daemon, made as libibus's engine
+// calls make them (commit_text, delete_surrounding_text, update_preedit_text_with_mode,
+// forward_key_event) but without an IBusText object per call, its serialization and the varargs
+// builders, and copied from a message made once instead of made anew with every header checked: on
+// a key that edits, that work cost the engine about as much as its own and a third of the send
+// itself. The messages are the same, value for value; the tests compare them with libibus's own.
+class IbusSignals {
+public:
+    explicit IbusSignals(IBusEngine* engine) : engine_(engine) {}
+    ~IbusSignals();
+    IbusSignals(const IbusSignals&) = delete;
+    IbusSignals& operator=(const IbusSignals&) = delete;
 
-void commitText(IBusEngine* engine, std::string_view text);
-// Deletes `count` characters from `offset` characters after the caret (negative: before it).
-void deleteSurroundingText(IBusEngine* engine, int offset, unsigned count);
-void forwardKeyEvent(IBusEngine* engine, std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state);
-// Shows `text`, `length` characters long, underlined as the text being composed, with the caret at
-// its end; empty hides it. What is shown goes in when the client's focus goes or it resets.
-void updatePreeditText(IBusEngine* engine, std::string_view text, unsigned length);
+    void commitText(std::string_view text);
+    // Deletes `count` characters from `offset` characters after the caret (negative: before it).
+    void deleteSurroundingText(int offset, unsigned count);
+    void forwardKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state);
+    // Shows `text`, `length` characters long, underlined as the text being composed, with the caret
+    // at its end; empty hides it. What is shown goes in when the client's focus goes or it resets.
+    void updatePreeditText(std::string_view text, unsigned length);
 
-} // namespace IbusSignals
+private:
+    enum Signal { commit, deleteSurrounding, forwardKey, updatePreedit, signalCount };
+    void emit(Signal signal, GVariant* parameters);
+
+    IBusEngine* engine_;
+    // Each signal's message without a body, made at its first use.
+    std::array<GDBusMessage*, signalCount> blanks_{};
+};
 
 } // namespace brelin

@@ -30,6 +30,8 @@ public:
     HeardSignals(const HeardSignals&) = delete;
     HeardSignals& operator=(const HeardSignals&) = delete;
 
+    IBusEngine* engine() const { return engine_; }
+
     std::vector<std::string> after(const std::function<void(IBusEngine*)>& send) {
         send(engine_);
         g_dbus_connection_flush_sync(peer_.engineSide, nullptr, nullptr);
@@ -65,14 +67,16 @@ const char* const texts[] = {"", "v", "việt", "Tiếng Việt — ngữ", "ư\
 
 TEST(IbusSignals, areTheMessagesOfLibibusEngineCalls) {
     HeardSignals daemon;
+    // One for every text, as the engine keeps one: what it makes once serves every later message.
+    IbusSignals signals(daemon.engine());
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         auto length = static_cast<unsigned>(g_utf8_strlen(text, -1));
-        std::vector<std::string> ours = daemon.after([&](IBusEngine* engine) {
-            IbusSignals::commitText(engine, text);
-            IbusSignals::updatePreeditText(engine, text, length);
-            IbusSignals::deleteSurroundingText(engine, -static_cast<int>(length), length);
-            IbusSignals::forwardKeyEvent(engine, length, 14, IBUS_RELEASE_MASK);
+        std::vector<std::string> ours = daemon.after([&](IBusEngine*) {
+            signals.commitText(text);
+            signals.updatePreeditText(text, length);
+            signals.deleteSurroundingText(-static_cast<int>(length), length);
+            signals.forwardKeyEvent(length, 14, IBUS_RELEASE_MASK);
         });
         std::vector<std::string> libibus = daemon.after([&](IBusEngine* engine) {
             ibus_engine_commit_text(engine, ibus_text_new_from_string(text));

@@ -140,7 +140,8 @@ bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
                            shownBefore,
                            processor_.isComposing(),
                            processor_.finishedWord().has_value(),
-                           deletionStyle()};
+                           deletionStyle(),
+                           reordersPassedKeys(facts)};
     bool consumed = editor_.carryOut(context, edit);
     if (!consumed && key.keysym == keysyms::backSpace)
         rememberPassedBackspace(context, facts, report);

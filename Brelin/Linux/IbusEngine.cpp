@@ -169,7 +169,7 @@ std::optional<SurroundingText> surroundingText(IBusEngine* engine) {
     return clientOf(engine).surrounding;
 }
 
-std::string clientName(IBusEngine* engine) {
+const std::string& clientName(IBusEngine* engine) {
     return clientOf(engine).clientName;
 }
 

@@ -53,7 +53,7 @@ bool showsPreedit(IBusEngine* engine);
 // The text around the caret as the client last reported it; none before its first report.
 std::optional<SurroundingText> surroundingText(IBusEngine* engine);
 // The client's name as the daemon gave it at the last focus, "" when it gave none.
-std::string clientName(IBusEngine* engine);
+const std::string& clientName(IBusEngine* engine);
 
 // Shows `text` underlined as the text being composed, or hides it when empty. The client commits
 // what is shown itself when its focus goes or it resets.

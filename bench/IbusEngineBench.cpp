@@ -48,6 +48,9 @@ using namespace brelin;
 constexpr const char* paragraph =
     "Tieengs Vieetj laf ngoon ngwx cuar nguwowif Vieetj Nam, dduwowcj vieets bawngf "
     "chuwx Quoocs ngwx. Tooi ddi hocj tieengs Vieetj moox ngayf.";
+// What a client that reports its text says is before the caret, as the engine reads it at each key.
+constexpr const char* typed = "Tiếng Việt là ngôn ngữ của người Việt Nam, được viết bằng chữ Quốc ngữ. "
+                              "Tôi đi học tiếng Việt mỗi ngày.";
 
 struct Key {
     std::uint32_t keyval;
@@ -141,7 +144,7 @@ double percentile(std::vector<double> values, int percent) {
 }
 
 // Brelin's engine on a peer connection, with a private settings file, for a client that can do
-// `capabilities`.
+// `capabilities`; one that reports its text has reported the paragraph.
 class EngineWorld {
 public:
     explicit EngineWorld(guint capabilities)
@@ -151,6 +154,11 @@ public:
         engine_ = ibus_engine_new_with_type(IbusEngine::type(), IbusEngine::engineName,
                                             "/org/freedesktop/IBus/Engine/1", peer_.engineSide);
         engine_->client_capabilities = capabilities;
+        if (capabilities & IBUS_CAP_SURROUNDING_TEXT) {
+            auto caret = static_cast<guint>(g_utf8_strlen(typed, -1));
+            IBUS_ENGINE_GET_CLASS(engine_)->set_surrounding_text(engine_, ibus_text_new_from_string(typed),
+                                                                 caret, caret);
+        }
         desktop_.addBrelinAsInputSource();
         Platform platform = desktop_.platform();
         tap_ = KeyboardTap::create(Preferences(std::make_shared<DefaultsDatabase>(settings_)),

@@ -111,6 +111,15 @@ void KeyboardTap::start() {
 
 bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
     assert(services_.mainQueue.isMainThread());
+    // What is asked of the workspace is asked once in a key.
+    struct KeyScope {
+        KeyboardTap& tap;
+        explicit KeyScope(KeyboardTap& tap) : tap(tap) {
+            tap.isHandlingKey_ = true;
+            tap.frontForKey_.reset();
+        }
+        ~KeyScope() { tap.isHandlingKey_ = false; }
+    } scope(*this);
     context_ = &context;
     ClientFacts facts = context.facts();
     std::optional<SurroundingText> report = context.surroundingText();
@@ -176,7 +185,7 @@ KeystrokeAction KeyboardTap::action(const KeyPress& key) {
 std::optional<EditingStyle> KeyboardTap::fixedEditingStyle() {
     if (editingChoices_.empty())
         return std::nullopt;
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (!front || !front->bundleIdentifier)
         return std::nullopt;
     auto found = editingChoices_.find(*front->bundleIdentifier);
@@ -347,7 +356,7 @@ const std::shared_ptr<const Configuration>& KeyboardTap::configurationForProcess
 }
 
 OutputEncoding KeyboardTap::encodingAtCursor() {
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (!front || front->processIdentifier == services_.workspace.ownProcessIdentifier())
         return OutputEncoding::unicode;
     if (!front->bundleIdentifier)
@@ -364,15 +373,21 @@ OutputEncoding KeyboardTap::encodingAtCursor() {
 DeletionStyle KeyboardTap::deletionStyle() {
     if (editor_.style() != EditingStyle::forwardedKeys)
         return DeletionStyle::backspace;
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (front && front->bundleIdentifier && isBrowser(*front->bundleIdentifier))
         return DeletionStyle::selectThenBackspace;
     return DeletionStyle::backspace;
 }
 
 bool KeyboardTap::isOwnWindowFrontmost() const {
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     return front && front->processIdentifier == services_.workspace.ownProcessIdentifier();
+}
+
+const std::optional<RunningApplication>& KeyboardTap::frontmostApplication() const {
+    if (!isHandlingKey_ || !frontForKey_)
+        frontForKey_ = services_.workspace.frontmostApplication();
+    return *frontForKey_;
 }
 
 std::optional<std::string> KeyboardTap::typedCharacter(const KeyPress& key) {

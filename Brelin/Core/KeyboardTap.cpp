@@ -122,7 +122,7 @@ bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
     } scope(*this);
     context_ = &context;
     ClientFacts facts = context.facts();
-    std::optional<SurroundingText> report = context.surroundingText();
+    const std::optional<SurroundingText>& report = context.surroundingText();
     // Nothing is composed, kept or even looked at in a password field, not even a chord.
     if (facts.isSecure || (report && showsOnlyHiddenText(*report))) {
         if (processor_.isComposing() || editor_.hasComposedText())

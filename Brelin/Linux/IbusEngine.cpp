@@ -165,7 +165,7 @@ bool showsPreedit(IBusEngine* engine) {
     return (engine->client_capabilities & IBUS_CAP_PREEDIT_TEXT) != 0;
 }
 
-std::optional<SurroundingText> surroundingText(IBusEngine* engine) {
+const std::optional<SurroundingText>& surroundingText(IBusEngine* engine) {
     return clientOf(engine).surrounding;
 }
 

@@ -51,7 +51,7 @@ bool offersSurroundingText(IBusEngine* engine);
 // The client can show text being composed.
 bool showsPreedit(IBusEngine* engine);
 // The text around the caret as the client last reported it; none before its first report.
-std::optional<SurroundingText> surroundingText(IBusEngine* engine);
+const std::optional<SurroundingText>& surroundingText(IBusEngine* engine);
 // The client's name as the daemon gave it at the last focus, "" when it gave none.
 const std::string& clientName(IBusEngine* engine);
 

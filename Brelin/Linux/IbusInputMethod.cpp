@@ -23,7 +23,7 @@ public:
         return facts;
     }
 
-    std::optional<SurroundingText> surroundingText() const override {
+    const std::optional<SurroundingText>& surroundingText() const override {
         return IbusEngine::surroundingText(engine_);
     }
 

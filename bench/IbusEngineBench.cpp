@@ -1,21 +1,23 @@
 // Time spent inside the IBus engine's process_key_event for each key of a Telex paragraph: key
 // translation, the typing rules with the engine, and the edits sent to the client over D-Bus (a peer
 // connection within the process stands in for ibus-daemon). Beside it, paragraph by paragraph in the
-// same run, two floors that send, for each key, exactly the D-Bus messages Brelin's engine sent for
-// it (checked message by message before timing):
-//   - `send`: ready-made copies of those messages, sent and nothing else;
+// same run, floors that send, for each key, exactly the D-Bus messages Brelin's engine sent for it
+// (checked message by message before timing), their content worked out beforehand:
+//   - `send`: ready-made copies of those messages, sent and nothing else (the floor the goal is
+//     judged against; no GDBus program sends a message without making it, so it is below any);
+//   - `made`: the messages made and sent as Brelin's engine makes them (Brelin/Linux/IbusSignals),
+//     so that what Brelin adds beyond it is its typing rules alone;
 //   - `ibus`: the libibus engine calls that make them (commit_text, delete_surrounding_text,
-//     update_preedit_text_with_mode, forward_key_event), their arguments worked out beforehand —
-//     what an engine built on libibus pays to say the same.
+//     update_preedit_text_with_mode, forward_key_event): what an engine built on libibus pays.
 // For a client that reports its text (edits in place, as GTK 3) and for one that does not and shows
 // composed text (preedit, as Chromium). The counters, in microseconds of the thread's processor time
-// less the cost of reading the clocks (`clock_cost`); `_send` and `_ibus` are the floors', `_x_` the
-// ratio of Brelin's to a floor's:
+// less the cost of reading the clocks (`clock_cost`); `_send`, `_made` and `_ibus` are the floors',
+// `_x_` the ratio of Brelin's to a floor's:
 //   para        per paragraph (the median over paragraphs);
 //   sending_    per key that sends at least one message: median (med) and 99th percentile (p99);
 //   key_        per key over every key (where the floor does nothing for a key, a ratio means
 //               nothing, so none is given);
-//   wall_       the paragraph and the sending keys' ratios on the wall clock.
+//   wall_       the paragraph and the sending keys' ratios to `send` on the wall clock.
 // Each message to the client wakes GDBus's writer thread; on a virtual machine, waking it on another
 // processor costs far more than the engine's own work, which a run pinned to one processor
 // (`taskset -c 1`) shows apart. Read the counters with --benchmark_counters_tabular=true.
@@ -91,8 +93,9 @@ template <typename Call> Sample timed(Call&& call) {
 // What reading the clocks around a call that does nothing costs: the median of many.
 Sample clockCost() {
     std::vector<double> wall, cpu;
-    for (int i = 0; i < 2001; ++i) {
-        Sample sample = timed([] {});
+    std::function<void(std::size_t)> nothing = [](std::size_t) {};
+    for (std::size_t i = 0; i < 2001; ++i) {
+        Sample sample = timed([&] { nothing(i); });
         wall.push_back(sample.wall);
         cpu.push_back(sample.cpu);
     }
@@ -262,6 +265,17 @@ SentMessages::PerKey recordPerKey(GDBusConnection* connection, std::size_t keys,
     return sent.take();
 }
 
+// A value as text, with its types. Comparing the texts leaves the values as they were made, where
+// g_variant_equal would lay them out in memory and so change what sending them costs.
+std::string printed(GVariant* value) {
+    if (value == nullptr)
+        return {};
+    gchar* text = g_variant_print(value, TRUE);
+    std::string kept(text);
+    g_free(text);
+    return kept;
+}
+
 // Same messages: same kind, path, interface, member and body, in the same order, key by key.
 bool sameMessages(const SentMessages::PerKey& a, const SentMessages::PerKey& b) {
     if (a.size() != b.size())
@@ -278,8 +292,7 @@ bool sameMessages(const SentMessages::PerKey& a, const SentMessages::PerKey& b) 
                 g_strcmp0(g_dbus_message_get_path(x), g_dbus_message_get_path(y)) != 0 ||
                 g_strcmp0(g_dbus_message_get_interface(x), g_dbus_message_get_interface(y)) != 0 ||
                 g_strcmp0(g_dbus_message_get_member(x), g_dbus_message_get_member(y)) != 0 ||
-                (bodyX == nullptr) != (bodyY == nullptr) ||
-                (bodyX != nullptr && !g_variant_equal(bodyX, bodyY)))
+                printed(bodyX) != printed(bodyY))
                 return false;
         }
     }
@@ -341,6 +354,18 @@ struct IbusCall {
         }
     }
 
+    // The same through the signals Brelin's engine makes itself.
+    void make(IbusSignals& signals) const {
+        if (member == "CommitText")
+            signals.commitText(text);
+        else if (member == "DeleteSurroundingText")
+            signals.deleteSurroundingText(int(numbers[0]), numbers[1]);
+        else if (member == "ForwardKeyEvent")
+            signals.forwardKeyEvent(numbers[0], numbers[1], numbers[2]);
+        else
+            signals.updatePreeditText(text, numbers[0]);
+    }
+
 private:
     void readText(GVariant* body, gsize index) {
         GVariant* boxed = g_variant_get_child_value(body, index);
@@ -365,7 +390,17 @@ private:
     }
 };
 
-// Brelin and the two floors, each typing the paragraph in turn.
+// Brelin or a floor: what it does for a key, timed, and around that, untimed.
+struct Engine {
+    std::string name;
+    std::function<void(std::size_t key)> prepare = {};
+    std::function<void(std::size_t key)> press = {};
+    std::function<void()> finishKey = {};
+    std::function<void()> finishParagraph = {};
+    Timings times = {};
+};
+
+// Brelin and the floors, each typing the paragraph in turn.
 void SideBySide(benchmark::State& state, guint capabilities) {
     EngineWorld world(capabilities);
     std::vector<Key> keys = keysOf(paragraph);
@@ -405,52 +440,63 @@ void SideBySide(benchmark::State& state, guint capabilities) {
             g_object_unref(copy);
         copies.clear();
     };
-    auto ibusKey = [&](std::size_t key) {
-        for (const IbusCall& call : calls[key])
-            call.make(world.engine());
+    IbusSignals& signals = IbusEngine::signalsOf(world.engine());
+    std::array<Engine, 4> engines{
+        Engine{.name = "brelin", .press = brelinKey, .finishParagraph = [&] { world.reset(); }},
+        Engine{.name = "send",
+               .prepare = copyKey,
+               .press = [&](std::size_t) { sendKey(); },
+               .finishKey = dropCopies},
+        Engine{.name = "made",
+               .press =
+                   [&](std::size_t key) {
+                       for (const IbusCall& call : calls[key])
+                           call.make(signals);
+                   }},
+        Engine{.name = "ibus",
+               .press =
+                   [&](std::size_t key) {
+                       for (const IbusCall& call : calls[key])
+                           call.make(world.engine());
+                   }},
+    };
+    auto typeParagraph = [&](Engine& engine, const std::function<void(std::size_t, Sample)>& took) {
+        for (std::size_t key = 0; key < keys.size(); ++key) {
+            if (engine.prepare)
+                engine.prepare(key);
+            took(key, timed([&] { engine.press(key); }));
+            if (engine.finishKey)
+                engine.finishKey();
+        }
+        if (engine.finishParagraph)
+            engine.finishParagraph();
     };
 
-    // Both floors say exactly what Brelin said, key by key.
-    SentMessages::PerKey bySend = recordPerKey(world.connection(), keys.size(), [&](std::size_t key) {
-        copyKey(key);
-        sendKey();
-        dropCopies();
-    });
-    SentMessages::PerKey byIbus = recordPerKey(world.connection(), keys.size(), ibusKey);
-    bool same = sameMessages(recorded, bySend) && sameMessages(recorded, byIbus);
-    SentMessages::release(bySend);
-    SentMessages::release(byIbus);
-    if (!same) {
-        state.SkipWithError("a floor sends other messages than Brelin's engine");
-        SentMessages::release(recorded);
-        return;
+    // Every floor says exactly what Brelin said, key by key.
+    for (std::size_t i = 1; i < engines.size(); ++i) {
+        SentMessages::PerKey said = recordPerKey(world.connection(), keys.size(), [&](std::size_t key) {
+            if (engines[i].prepare)
+                engines[i].prepare(key);
+            engines[i].press(key);
+            if (engines[i].finishKey)
+                engines[i].finishKey();
+        });
+        bool same = sameMessages(recorded, said);
+        SentMessages::release(said);
+        if (!same) {
+            state.SkipWithError(("the floor `" + engines[i].name + "` sends other messages").c_str());
+            SentMessages::release(recorded);
+            return;
+        }
     }
 
     Sample clock = clockCost();
-    Timings brelin, send, ibus;
     std::size_t round = 0;
-    std::array<std::function<void()>, 3> engines{
-        [&] {
-            for (std::size_t key = 0; key < keys.size(); ++key)
-                brelin.add(round, timed([&] { brelinKey(key); }));
-            world.reset();
-        },
-        [&] {
-            for (std::size_t key = 0; key < keys.size(); ++key) {
-                copyKey(key);
-                send.add(round, timed(sendKey));
-                dropCopies();
-            }
-        },
-        [&] {
-            for (std::size_t key = 0; key < keys.size(); ++key)
-                ibus.add(round, timed([&] { ibusKey(key); }));
-        },
-    };
     for (auto _ : state) {
         // Each goes first in turn; none starts before the other end has read what the last one sent.
         for (std::size_t i = 0; i < engines.size(); ++i) {
-            engines[(round + i) % engines.size()]();
+            Engine& engine = engines[(round + i) % engines.size()];
+            typeParagraph(engine, [&](std::size_t, Sample sample) { engine.times.add(round, sample); });
             world.settle();
         }
         ++round;
@@ -459,33 +505,34 @@ void SideBySide(benchmark::State& state, guint capabilities) {
     auto sends = [&](std::size_t key) { return !recorded[key].empty(); };
     auto all = [](std::size_t) { return true; };
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
-    // Every figure on the processor clock; the wall clock's for the paragraph and the sending keys.
+    const Timings& brelin = engines[0].times;
+    // Every figure on the processor clock; on the wall clock, the ratios to the first floor.
     auto report = [&](const std::string& prefix, double Sample::*clock, double cost, bool every) {
         double para = brelin.medianParagraph(clock, cost);
-        double paraSend = send.medianParagraph(clock, cost);
+        std::array<double, 2> sending{percentile(brelin.keys(clock, cost, sends), 50),
+                                      percentile(brelin.keys(clock, cost, sends), 99)};
         state.counters[prefix + "para"] = para;
-        state.counters[prefix + "para_send"] = paraSend;
-        state.counters[prefix + "para_x_send"] = ratio(para, paraSend);
         if (every) {
-            double paraIbus = ibus.medianParagraph(clock, cost);
-            state.counters[prefix + "para_ibus"] = paraIbus;
-            state.counters[prefix + "para_x_ibus"] = ratio(para, paraIbus);
+            state.counters["sending_med"] = sending[0];
+            state.counters["sending_p99"] = sending[1];
+            state.counters["key_med"] = percentile(brelin.keys(clock, cost, all), 50);
+            state.counters["key_p99"] = percentile(brelin.keys(clock, cost, all), 99);
+            state.counters["key_med_send"] = percentile(engines[1].times.keys(clock, cost, all), 50);
+            state.counters["key_p99_send"] = percentile(engines[1].times.keys(clock, cost, all), 99);
         }
-        for (int percent : {50, 99}) {
-            std::string name = percent == 50 ? "med" : "p99";
-            double b = percentile(brelin.keys(clock, cost, sends), percent);
-            double s = percentile(send.keys(clock, cost, sends), percent);
-            state.counters[prefix + "sending_" + name + "_x_send"] = ratio(b, s);
-            if (!every)
-                continue;
-            double i = percentile(ibus.keys(clock, cost, sends), percent);
-            state.counters[prefix + "sending_" + name] = b;
-            state.counters[prefix + "sending_" + name + "_send"] = s;
-            state.counters[prefix + "sending_" + name + "_ibus"] = i;
-            state.counters[prefix + "sending_" + name + "_x_ibus"] = ratio(b, i);
-            state.counters[prefix + "key_" + name] = percentile(brelin.keys(clock, cost, all), percent);
-            state.counters[prefix + "key_" + name + "_send"] =
-                percentile(send.keys(clock, cost, all), percent);
+        for (std::size_t i = 1; i < (every ? engines.size() : 2); ++i) {
+            const Engine& floor = engines[i];
+            double floorPara = floor.times.medianParagraph(clock, cost);
+            state.counters[prefix + "para_" + floor.name] = floorPara;
+            state.counters[prefix + "para_x_" + floor.name] = ratio(para, floorPara);
+            for (int percent : {50, 99}) {
+                std::string name = prefix + (percent == 50 ? "sending_med" : "sending_p99");
+                double floorSending = percentile(floor.times.keys(clock, cost, sends), percent);
+                if (every)
+                    state.counters[name + "_" + floor.name] = floorSending;
+                state.counters[name + "_x_" + floor.name] =
+                    ratio(sending[percent == 50 ? 0 : 1], floorSending);
+            }
         }
     };
     report("", &Sample::cpu, clock.cpu, true);

@@ -169,7 +169,7 @@ KeystrokeAction KeyboardTap::action(const KeyPress& key) {
     }
     if (key.keysym == keysyms::backSpace)
         return processor_.deleteBackward(deletionStyle());
-    std::optional<std::string> character = typedCharacter(key);
+    std::optional<std::string_view> character = typedCharacter(key);
     if (!character) {
         processor_.reset();
         return KeystrokeAction::passThrough();
@@ -390,7 +390,7 @@ const std::optional<RunningApplication>& KeyboardTap::frontmostApplication() con
     return *frontForKey_;
 }
 
-std::optional<std::string> KeyboardTap::typedCharacter(const KeyPress& key) {
+std::optional<std::string_view> KeyboardTap::typedCharacter(const KeyPress& key) {
     if (!unicode::isSingleGrapheme(key.text))
         return std::nullopt;
     return key.text;

@@ -87,7 +87,7 @@ private:
     bool isOwnWindowFrontmost() const;
     // The application in front, asked of the workspace once per key however many rules ask.
     const std::optional<RunningApplication>& frontmostApplication() const;
-    static std::optional<std::string> typedCharacter(const KeyPress& key);
+    static std::optional<std::string_view> typedCharacter(const KeyPress& key);
 
     Preferences preferences_;
     TypingServices services_;

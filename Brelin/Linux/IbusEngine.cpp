@@ -16,6 +16,8 @@ struct ClientState {
     guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
     std::optional<SurroundingText> surrounding;
     std::string clientName;
+    // The same taken apart, once per focus rather than at every key.
+    IbusClientName clientParts;
     bool isPreeditShown = false;
 };
 
@@ -57,8 +59,10 @@ void tookFocus(IBusEngine* engine, const gchar* client) {
     // The last report stands: a client sends its text again only once it changed.
     ClientState& state = clientOf(engine);
     state.isPreeditShown = false;
-    if (client != nullptr)
+    if (client != nullptr) {
         state.clientName = client;
+        state.clientParts = IbusClientName::parse(state.clientName);
+    }
     askForSurroundingText(engine);
     if (host != nullptr)
         host->focusIn(engine, state.clientName);
@@ -169,8 +173,8 @@ const std::optional<SurroundingText>& surroundingText(IBusEngine* engine) {
     return clientOf(engine).surrounding;
 }
 
-const std::string& clientName(IBusEngine* engine) {
-    return clientOf(engine).clientName;
+const IbusClientName& clientName(IBusEngine* engine) {
+    return clientOf(engine).clientParts;
 }
 
 void showPreedit(IBusEngine* engine, const std::string& text) {

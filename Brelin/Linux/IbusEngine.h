@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/IbusSignals.h"
 #include "Brelin/Platform/InputContext.h"
 #include "Brelin/Platform/InputMethodName.h"
@@ -52,8 +53,8 @@ bool offersSurroundingText(IBusEngine* engine);
 bool showsPreedit(IBusEngine* engine);
 // The text around the caret as the client last reported it; none before its first report.
 const std::optional<SurroundingText>& surroundingText(IBusEngine* engine);
-// The client's name as the daemon gave it at the last focus, "" when it gave none.
-const std::string& clientName(IBusEngine* engine);
+// The client's name as the daemon gave it at the last focus, taken apart; empty when it gave none.
+const IbusClientName& clientName(IBusEngine* engine);
 
 // Shows `text` underlined as the text being composed, or hides it when empty. The client commits
 // what is shown itself when its focus goes or it resets.

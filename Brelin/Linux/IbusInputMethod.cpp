@@ -1,6 +1,5 @@
 #include "Brelin/Linux/IbusInputMethod.h"
 
-#include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/IbusKeys.h"
 
 #include <ibus.h>
@@ -13,10 +12,10 @@ public:
     explicit Context(IBusEngine* engine) : engine_(engine), signals_(IbusEngine::signalsOf(engine)) {}
 
     ClientFacts facts() const override {
-        IbusClientName name = IbusClientName::parse(IbusEngine::clientName(engine_));
+        const IbusClientName& name = IbusEngine::clientName(engine_);
         ClientFacts facts;
         facts.toolkit = name.toolkit;
-        facts.program = std::move(name.program);
+        facts.program = name.program;
         facts.offersSurroundingText = IbusEngine::offersSurroundingText(engine_);
         facts.showsPreedit = IbusEngine::showsPreedit(engine_);
         facts.isSecure = IbusEngine::isSecureField(engine_);
@@ -45,7 +44,7 @@ public:
     // The key being handled goes out as the client sent it (its release follows on its own); keys of
     // the engine's own are pressed and released, with the code of their physical key.
     void forwardKey(const KeyPress& key) override {
-        if (handling_ && key == *handling_) {
+        if (handling_ != nullptr && key == *handling_) {
             signals_.forwardKeyEvent(key.keysym, key.keycode, handlingState_);
             return;
         }
@@ -56,15 +55,16 @@ public:
     }
 
     void beginKey(const KeyPress& key, std::uint32_t state) {
-        handling_ = key;
+        handling_ = &key;
         handlingState_ = state;
     }
-    void endKey() { handling_.reset(); }
+    void endKey() { handling_ = nullptr; }
 
 private:
     IBusEngine* engine_;
     IbusSignals& signals_;
-    std::optional<KeyPress> handling_;
+    // The key being handled, while it is.
+    const KeyPress* handling_ = nullptr;
     std::uint32_t handlingState_ = 0;
 };
 

@@ -21,7 +21,8 @@ std::size_t scalarsAtEnd(std::string_view shown, int count) {
             break;
         }
         std::string_view rest = unicode::dropLastGrapheme(shown);
-        scalars += unicode::scalars(shown.substr(rest.size())).size();
+        for (std::size_t at = rest.size(); at < shown.size(); ++scalars)
+            unicode::nextScalar(shown, at);
         shown = rest;
     }
     return scalars;

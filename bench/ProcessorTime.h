@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace brelin::bench {
 
@@ -16,8 +16,8 @@ namespace brelin::bench {
 inline std::uint64_t processorTime(pid_t pid) {
     std::uint64_t total = 0;
     std::error_code error;
-    for (const auto& task :
-         std::filesystem::directory_iterator(std::filesystem::path("/proc") / std::to_string(pid) / "task", error)) {
+    for (const auto& task : std::filesystem::directory_iterator(
+             std::filesystem::path("/proc") / std::to_string(pid) / "task", error)) {
         std::uint64_t ran = 0;
         if (std::ifstream(task.path() / "schedstat") >> ran)
             total += ran;
@@ -29,8 +29,8 @@ inline std::uint64_t processorTime(pid_t pid) {
 // `name`.
 inline std::vector<pid_t> descendantsNamed(pid_t root, const std::string& name) {
     std::vector<pid_t> found;
-    std::ifstream children(std::filesystem::path("/proc") / std::to_string(root) / "task" / std::to_string(root) /
-                           "children");
+    std::ifstream children(std::filesystem::path("/proc") / std::to_string(root) / "task" /
+                           std::to_string(root) / "children");
     for (pid_t child; children >> child;) {
         std::string comm;
         std::getline(std::ifstream(std::filesystem::path("/proc") / std::to_string(child) / "comm"), comm);

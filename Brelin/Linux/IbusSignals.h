@@ -15,7 +15,10 @@ namespace brelin {
 // forward_key_event) but without an IBusText object per call, its serialization and the varargs
 // builders, and copied from a message made once instead of made anew with every header checked: on
 // a key that edits, that work cost the engine about as much as its own and a third of the send
-// itself. The messages are the same, value for value; the tests compare them with libibus's own.
+// itself. The messages are the same, value for value; the tests compare them with libibus's own. They
+// go out on the connection the engine object was made on, the only one an IBus factory gives it.
+// Unlike libibus's delete_surrounding_text, a deletion leaves libibus's copy of the client's text
+// alone: this program keeps its own (IbusEngine) and never reads that one.
 class IbusSignals {
 public:
     explicit IbusSignals(IBusEngine* engine) : engine_(engine) {}

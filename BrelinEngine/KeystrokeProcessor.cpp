@@ -63,9 +63,10 @@ KeystrokeAction KeystrokeProcessor::type(std::string_view c) {
     }
 
     finishedWord_.reset();
-    // Only a space can leave a finished word behind, so only then is the word worth keeping.
+    // Only a space after a word can leave a finished word behind, so only then is the word worth
+    // keeping.
     std::optional<FinishedWord> candidate;
-    if (c == " ")
+    if (c == " " && !composer_.isEmpty())
         candidate = FinishedWord{composer_, shown_};
 
     bool wasPlain = composer_.isPlain();
@@ -80,7 +81,7 @@ KeystrokeAction KeystrokeProcessor::type(std::string_view c) {
             if (!equalsFollowedBy(t, shown_, c))
                 action = replacement(shown_, t, false);
         } else if (sameText(t, shown_)) {
-            if (candidate && !candidate->composer.isEmpty())
+            if (candidate)
                 finishedWord_ = std::move(candidate);
         } else {
             action = replacement(shown_, t, true);

@@ -60,6 +60,7 @@ public:
 
 private:
     std::string encode(std::string_view text) const { return brelin::encode(encoding_, text); }
+    std::string encode(std::string&& text) const { return encodeOwned(encoding_, std::move(text)); }
     void updateSentencePosition(std::string_view character);
 
     Composer composer_;

@@ -2,6 +2,9 @@
 
 #include "BrelinEngine/SyllableShape.h"
 
+#include <array>
+#include <vector>
+
 namespace brelin::Orthography {
 
 namespace {
@@ -37,10 +40,21 @@ bool matches(const Letter& letter, char32_t c) {
     return !letter.mark && withoutMark(c) == letter.base;
 }
 
-bool anyMatches(const Table& candidates, std::span<const Letter> letters, IndexRange nucleus) {
-    for (const std::u32string& candidate : candidates) {
-        if (candidate.size() != nucleus.size())
-            continue;
+// A table's entries by length, for a question asked at every mark and tone key.
+using ByLength = std::array<std::vector<std::u32string>, 4>;
+
+ByLength byLength(const Table& table) {
+    ByLength lengths;
+    for (const std::u32string& entry : table)
+        if (entry.size() < lengths.size())
+            lengths[entry.size()].push_back(entry);
+    return lengths;
+}
+
+bool anyMatches(const ByLength& candidates, std::span<const Letter> letters, IndexRange nucleus) {
+    if (nucleus.size() >= candidates.size())
+        return false;
+    for (const std::u32string& candidate : candidates[nucleus.size()]) {
         bool all = true;
         for (std::size_t k = 0; k < candidate.size() && all; ++k)
             all = matches(letters[nucleus.lower + k], candidate[k]);
@@ -122,7 +136,9 @@ bool canCompleteNucleus(std::span<const Letter> letters) {
     SyllableShape shape(letters);
     if (shape.nucleus.isEmpty())
         return true;
-    return anyMatches(shape.coda.isEmpty() ? nuclei() : closableNuclei(), letters, shape.nucleus);
+    static const ByLength anyNucleus = byLength(nuclei());
+    static const ByLength closable = byLength(closableNuclei());
+    return anyMatches(shape.coda.isEmpty() ? anyNucleus : closable, letters, shape.nucleus);
 }
 
 bool isPlausible(std::span<const Letter> letters, std::optional<Tone> tone) {

@@ -26,10 +26,14 @@ void appendVni(std::string_view text, std::string& out) {
     });
 }
 
+bool staysAsIs(OutputEncoding encoding, std::string_view text) {
+    return encoding == OutputEncoding::unicode || unicode::isAscii(text);
+}
+
 } // namespace
 
 void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out) {
-    if (encoding == OutputEncoding::unicode || unicode::isAscii(text))
+    if (staysAsIs(encoding, text))
         out += text;
     else
         appendVni(text, out);
@@ -40,6 +44,12 @@ std::string encode(OutputEncoding encoding, std::string_view text) {
     out.reserve(text.size() + 4);
     appendEncoded(encoding, text, out);
     return out;
+}
+
+std::string encodeOwned(OutputEncoding encoding, std::string&& text) {
+    if (staysAsIs(encoding, text))
+        return std::move(text);
+    return encode(encoding, std::string_view(text));
 }
 
 std::optional<OutputEncoding> detectedEncoding(const std::vector<std::string>& fontNames) {

@@ -23,6 +23,8 @@ template <> struct EnumCases<OutputEncoding> {
 // The text in the encoding: unchanged for Unicode; for VNI Windows each Vietnamese letter with a
 // mark or a tone becomes its VNI form and everything else stays.
 std::string encode(OutputEncoding encoding, std::string_view text);
+// The same for a text made to be encoded: one that stays as it is comes back without a copy.
+std::string encodeOwned(OutputEncoding encoding, std::string&& text);
 // The same, appended to `out`.
 void appendEncoded(OutputEncoding encoding, std::string_view text, std::string& out);
 

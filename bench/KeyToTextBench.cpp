@@ -1,19 +1,22 @@
 // Key-to-text latency on a real X display: each key goes out through XTest, and the time is taken
 // until the focused test client reports the text the key makes. Run by bench/desktop-figures.sh
-// inside a private desktop, once with Brelin as the IBus engine and once with an engine that passes
-// every key; the client is one of the desktop tests' clients, whose field reports each change to
-// the file named by BRELIN_REPORT_FILE.
-// With BRELIN_ENGINE_PID set, it also reports the processor time that process (the engine's) spent
-// per key, all its threads together.
+// inside a private desktop, with two IBus engines in turn, a round of the keys each
+// (bench/EngineTurns.h): BRELIN_ENGINES names them with the process each runs in, first Brelin then
+// the engine it is compared with ("brelin=4242 xkb:us::eng=4343"), and the program selects each with
+// `ibus engine`. The client is one of the desktop tests' clients, whose field reports each change to
+// the file named by BRELIN_REPORT_FILE. Beside the latency, the processor time each engine's process
+// spent per key, all its threads together (`<engine>_cpu_us_per_key`).
 //
 // The keys are syllables typed without tone or mark keys, so the text is the keys in either engine
 // and in either mode.
-#include "bench/Percentiles.h"
+#include "bench/EngineTurns.h"
+#include "bench/ProcessorTime.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,60 +102,91 @@ private:
     int watch_ = -1;
 };
 
-// Nanoseconds the process has run on a processor so far, its threads together; 0 without one.
-std::uint64_t processorTime(const char* pid) {
-    if (pid == nullptr)
-        return 0;
-    std::uint64_t total = 0;
-    std::error_code error;
-    for (const auto& task :
-         std::filesystem::directory_iterator(std::filesystem::path("/proc") / pid / "task", error)) {
-        std::uint64_t ran = 0;
-        if (std::ifstream(task.path() / "schedstat") >> ran)
-            total += ran;
-    }
-    return total;
-}
-
 KeySym symbolOf(char key) {
     return key == ' ' ? XK_space : static_cast<KeySym>(key);
 }
 
-void KeyToText(benchmark::State& state) {
-    Field field;
-    field.clear();
-    std::vector<double> micros;
-    std::string expected;
-    std::size_t next = 0;
-    const char* engine = std::getenv("BRELIN_ENGINE_PID");
-    std::uint64_t engineStart = processorTime(engine);
-    for (auto _ : state) {
-        if (next == keys.size()) {
-            field.clear();
-            expected.clear();
-            next = 0;
-        }
-        char key = keys[next++];
-        expected += key;
-        auto start = Clock::now();
-        field.press(symbolOf(key));
-        if (!field.waitFor(expected)) {
-            state.SkipWithError("the field never showed the key");
-            break;
-        }
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        micros.push_back(seconds * 1e6);
+struct Engine {
+    std::string name;
+    pid_t pid = 0;
+    std::uint64_t ranNanoseconds = 0;
+    std::size_t keysTyped = 0;
+};
+
+// The two engines of BRELIN_ENGINES, "name=pid name=pid".
+std::array<Engine, 2> enginesToCompare() {
+    const char* listed = std::getenv("BRELIN_ENGINES");
+    std::istringstream words(listed != nullptr ? listed : "");
+    std::array<Engine, 2> engines;
+    for (Engine& engine : engines) {
+        std::string word;
+        words >> word;
+        std::size_t equals = word.rfind('=');
+        if (equals == std::string::npos)
+            throw std::runtime_error("needs BRELIN_ENGINES=\"name=pid name=pid\"");
+        engine.name = word.substr(0, equals);
+        engine.pid = std::stoi(word.substr(equals + 1));
     }
-    if (micros.empty())
-        return;
-    // Clearing the field between rounds is counted too: two keys for each round of the keys.
-    if (engine != nullptr)
-        state.counters["engine_cpu_us_per_key"] =
-            double(processorTime(engine) - engineStart) / 1e3 / double(micros.size());
-    brelin::bench::reportPercentiles(state, std::move(micros));
+    return engines;
 }
 
-BENCHMARK(KeyToText)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+bool select(const std::string& engine) {
+    pid_t child = fork();
+    if (child == 0) {
+        execlp("ibus", "ibus", "engine", engine.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    bool selected =
+        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The daemon hands the focused context to the new engine on its own time.
+    usleep(300000);
+    return selected;
+}
+
+void KeyToText(benchmark::State& state) {
+    std::array<Engine, 2> engines = enginesToCompare();
+    Field field;
+    brelin::bench::EngineTurns times({"brelin", "pass"});
+    std::size_t round = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (std::size_t turn = 0; turn < engines.size(); ++turn) {
+            std::size_t index = brelin::bench::EngineTurns::engineOfTurn(round, turn);
+            Engine& engine = engines[index];
+            if (!select(engine.name)) {
+                state.SkipWithError("the engine could not be selected");
+                return;
+            }
+            field.clear();
+            std::string expected;
+            std::uint64_t ranBefore = brelin::bench::processorTime(engine.pid);
+            for (char key : keys) {
+                expected += key;
+                auto start = Clock::now();
+                field.press(symbolOf(key));
+                if (!field.waitFor(expected)) {
+                    state.SkipWithError("the field never showed the key");
+                    return;
+                }
+                double taken = std::chrono::duration<double>(Clock::now() - start).count();
+                seconds += taken;
+                times.add(index, taken * 1e6);
+            }
+            engine.ranNanoseconds += brelin::bench::processorTime(engine.pid) - ranBefore;
+            engine.keysTyped += keys.size();
+        }
+        times.endRound();
+        state.SetIterationTime(seconds);
+        ++round;
+    }
+    times.report(state);
+    state.counters["brelin_cpu_us_per_key"] =
+        double(engines[0].ranNanoseconds) / 1e3 / double(engines[0].keysTyped);
+    state.counters["pass_cpu_us_per_key"] =
+        double(engines[1].ranNanoseconds) / 1e3 / double(engines[1].keysTyped);
+}
+
+BENCHMARK(KeyToText)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,8 +3,8 @@
 # ibus-daemon, temporary HOME; the session that runs it is not touched):
 #   - start to engine ready: from starting `brelin app` until ibus-daemon accepts `brelin` as engine;
 #   - resident memory after start (tray, no window open);
-#   - key-to-text latency in a GTK 3 field (bench/KeyToTextBench): the same keys with Brelin, and
-#     with the keyboard engine of IBus that passes every key.
+#   - key-to-text latency in a GTK 3 field (bench/KeyToTextBench): the same keys with Brelin and
+#     with the keyboard engine of IBus that passes every key, typed in turn, a round each.
 # Usage: bench/desktop-figures.sh [BUILD_DIR]   (default: build)
 # The build needs the benchmarks, which are off by default, and the tests' clients:
 #   cmake -S . -B build -DBRELIN_BENCHMARKS=ON
@@ -60,7 +60,10 @@ until ibus engine brelin 2>/dev/null; do sleep 0.005; done
 ready=$(now)
 echo "start to engine ready: $(((ready - start) / 1000000)) ms"
 sleep 2
-echo "resident memory after start: $(($(ps -o rss= -p "$app") / 1024)) MB"
+# `brelin app` runs the application in a child it starts again after a crash: the figures are the
+# child's.
+program=$(pgrep -n -P "$app" || echo "$app")
+echo "resident memory after start: $(($(ps -o rss= -p "$program") / 1024)) MB"
 
 "$client" --report "$world/text" >/dev/null 2>&1 &
 pids+=($!)
@@ -70,21 +73,22 @@ xdotool windowfocus --sync "$window"
 sleep 0.5
 
 # Each key on its own through XTest, timed until the field reports the new text; Vietnamese mode,
-# syllables without tone keys, so both engines make the same text.
+# syllables without tone keys, so both engines make the same text. Brelin and IBus's keyboard engine
+# that passes every key type in turn, a round of the keys each (bench/EngineTurns.h).
 export BRELIN_REPORT_FILE="$world/text"
-# The counters come in the order of their names: engine_cpu_us_per_key, median_us, p99_us.
-latency() {
-    BRELIN_ENGINE_PID=$1 "$build/bench/KeyToTextBench" --benchmark_format=csv 2>/dev/null |
-        awk -F, '/^"KeyToText/ { print $(NF - 2), $(NF - 1), $NF }' | tr -d '"'
-}
-ibus engine brelin
-read -r with_cpu with_median with_p99 < <(latency "$app")
 ibus engine xkb:us::eng
 sleep 0.5
 # IBus's own keyboard engines run in ibus-engine-simple, a child of the daemon.
 simple=$(pgrep -n -f "ibus-engine-simple" -P "$(pgrep -n -f "ibus-daemon.*$world/ibus")")
-read -r without_cpu without_median without_p99 < <(latency "$simple")
-echo "key-to-text latency, median: brelin ${with_median} us, pass-through engine ${without_median} us"
-echo "key-to-text latency, 99th percentile: brelin ${with_p99} us, pass-through engine ${without_p99} us"
-awk -v a="$with_median" -v b="$without_median" 'BEGIN { printf "added by brelin at the median: %.1f %%\n", (a - b) * 100 / b }'
-echo "processor time per key in the engine's process: brelin ${with_cpu} us, pass-through engine ${without_cpu} us"
+export BRELIN_ENGINES="brelin=$program xkb:us::eng=$simple"
+# The counters by the names in the header line of the CSV.
+figures=$("$build/bench/KeyToTextBench" --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^name,/ { for (i = 1; i <= NF; i++) column[$i] = i; next }
+             /^"KeyToText/ { for (name in column) print name, $column[name] }' | tr -d '"')
+figure() { awk -v name="$1" '$1 == name { print $2 }' <<<"$figures"; }
+echo "key-to-text latency, median: brelin $(figure brelin_median_us) us, pass-through engine $(figure pass_median_us) us"
+echo "key-to-text latency, 99th percentile: brelin $(figure brelin_p99_us) us, pass-through engine $(figure pass_p99_us) us"
+printf 'added by brelin at the median: %.1f %% (rounds: quartiles %.1f %% to %.1f %%)\n' \
+    "$(figure added_median_pct)" "$(figure added_median_pct_q1)" "$(figure added_median_pct_q3)"
+echo "processor time per key in the engine's process: brelin $(figure brelin_cpu_us_per_key) us," \
+    "pass-through engine $(figure pass_cpu_us_per_key) us"

@@ -50,13 +50,18 @@ bool CaretText::lostCharacterBeforeCaret(const CaretText& later) const {
 TextOffsets offsetsOf(ClientToolkit toolkit, const SurroundingText& report) {
     if (toolkit == ClientToolkit::gnomeShell)
         return TextOffsets::bytes;
-    std::size_t characters = unicode::scalars(report.text).size();
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < report.text.size(); ++characters)
+        unicode::nextScalar(report.text, at);
     return std::max(report.cursor, report.anchor) > characters ? TextOffsets::bytes : TextOffsets::characters;
 }
 
+// Asked at every key: most texts answer at their first character.
 bool showsOnlyHiddenText(const SurroundingText& report) {
-    std::u32string scalars = unicode::scalars(report.text);
-    return !scalars.empty() && std::ranges::all_of(scalars, isHiddenTextBullet);
+    for (std::size_t at = 0; at < report.text.size();)
+        if (!isHiddenTextBullet(unicode::nextScalar(report.text, at)))
+            return false;
+    return !report.text.empty();
 }
 
 } // namespace brelin

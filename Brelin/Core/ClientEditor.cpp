@@ -21,7 +21,8 @@ std::size_t scalarsAtEnd(std::string_view shown, int count) {
             break;
         }
         std::string_view rest = unicode::dropLastGrapheme(shown);
-        scalars += unicode::scalars(shown.substr(rest.size())).size();
+        for (std::size_t at = rest.size(); at < shown.size(); ++scalars)
+            unicode::nextScalar(shown, at);
         shown = rest;
     }
     return scalars;
@@ -71,7 +72,7 @@ bool ClientEditor::carryOutInPlace(InputContext& context, const Key& key) {
             return true;
         }
     }
-    bool commitsKey = reordersPassedKeys(context.facts()) && typesText(key.press);
+    bool commitsKey = key.reordersPassedKeys && typesText(key.press);
     if (commitsKey)
         text += key.press.text;
     if (!text.empty()) {
@@ -80,7 +81,7 @@ bool ClientEditor::carryOutInPlace(InputContext& context, const Key& key) {
     }
     if (commitsKey)
         return true;
-    if (!edited || !reordersPassedKeys(context.facts()))
+    if (!edited || !key.reordersPassedKeys)
         return false;
     // A key such as Return after edits, in a client that would apply it before them.
     context.forwardKey(key.press);
@@ -132,7 +133,7 @@ bool ClientEditor::carryOutComposing(InputContext& context, const Key& key) {
     // the client would apply a key it handles itself before the commit.
     bool hadComposedText = !composed_.empty();
     forgetComposedText();
-    if (passes && !text.empty() && reordersPassedKeys(context.facts())) {
+    if (passes && !text.empty() && key.reordersPassedKeys) {
         if (typesText(key.press)) {
             context.commit(text + key.press.text);
         } else {

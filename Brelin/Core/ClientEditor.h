@@ -26,6 +26,8 @@ public:
         bool keepsFinishedWord = false;
         // How deletions are sent as keys (browsers select first).
         DeletionStyle deletion = DeletionStyle::backspace;
+        // The client applies keys it handles itself out of order with edits (`reordersPassedKeys`).
+        bool reordersPassedKeys = false;
     };
 
     EditingStyle style() const { return style_; }

@@ -113,9 +113,18 @@ void KeyboardTap::start() {
 
 bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
     assert(services_.mainQueue.isMainThread());
+    // What is asked of the workspace is asked once in a key.
+    struct KeyScope {
+        KeyboardTap& tap;
+        explicit KeyScope(KeyboardTap& tap) : tap(tap) {
+            tap.isHandlingKey_ = true;
+            tap.frontForKey_.reset();
+        }
+        ~KeyScope() { tap.isHandlingKey_ = false; }
+    } scope(*this);
     context_ = &context;
     ClientFacts facts = context.facts();
-    std::optional<SurroundingText> report = context.surroundingText();
+    const std::optional<SurroundingText>& report = context.surroundingText();
     // Nothing is composed, kept or even looked at in a password field, not even a chord.
     if (facts.isSecure || (report && showsOnlyHiddenText(*report))) {
         if (processor_.isComposing() || editor_.hasComposedText())
@@ -142,7 +151,8 @@ bool KeyboardTap::handleKey(InputContext& context, const KeyPress& key) {
                            shownBefore,
                            processor_.isComposing(),
                            processor_.finishedWord().has_value(),
-                           deletionStyle()};
+                           deletionStyle(),
+                           reordersPassedKeys(facts)};
     bool consumed = editor_.carryOut(context, edit);
     if (!consumed && key.keysym == keysyms::backSpace)
         rememberPassedBackspace(context, facts, report);
@@ -161,7 +171,7 @@ KeystrokeAction KeyboardTap::action(const KeyPress& key) {
     }
     if (key.keysym == keysyms::backSpace)
         return processor_.deleteBackward(deletionStyle());
-    std::optional<std::string> character = typedCharacter(key);
+    std::optional<std::string_view> character = typedCharacter(key);
     if (!character) {
         processor_.reset();
         return KeystrokeAction::passThrough();
@@ -177,7 +187,7 @@ KeystrokeAction KeyboardTap::action(const KeyPress& key) {
 std::optional<EditingStyle> KeyboardTap::fixedEditingStyle() {
     if (editingChoices_.empty())
         return std::nullopt;
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (!front || !front->bundleIdentifier)
         return std::nullopt;
     auto found = editingChoices_.find(*front->bundleIdentifier);
@@ -348,7 +358,7 @@ const std::shared_ptr<const Configuration>& KeyboardTap::configurationForProcess
 }
 
 OutputEncoding KeyboardTap::encodingAtCursor() {
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (!front || front->processIdentifier == services_.workspace.ownProcessIdentifier())
         return OutputEncoding::unicode;
     if (!front->bundleIdentifier)
@@ -365,18 +375,24 @@ OutputEncoding KeyboardTap::encodingAtCursor() {
 DeletionStyle KeyboardTap::deletionStyle() {
     if (editor_.style() != EditingStyle::forwardedKeys)
         return DeletionStyle::backspace;
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     if (front && front->bundleIdentifier && isBrowser(*front->bundleIdentifier))
         return DeletionStyle::selectThenBackspace;
     return DeletionStyle::backspace;
 }
 
 bool KeyboardTap::isOwnWindowFrontmost() const {
-    std::optional<RunningApplication> front = services_.workspace.frontmostApplication();
+    const std::optional<RunningApplication>& front = frontmostApplication();
     return front && front->processIdentifier == services_.workspace.ownProcessIdentifier();
 }
 
-std::optional<std::string> KeyboardTap::typedCharacter(const KeyPress& key) {
+const std::optional<RunningApplication>& KeyboardTap::frontmostApplication() const {
+    if (!isHandlingKey_ || !frontForKey_)
+        frontForKey_ = services_.workspace.frontmostApplication();
+    return *frontForKey_;
+}
+
+std::optional<std::string_view> KeyboardTap::typedCharacter(const KeyPress& key) {
     if (!unicode::isSingleGrapheme(key.text))
         return std::nullopt;
     return key.text;

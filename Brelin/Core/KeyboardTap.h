@@ -86,7 +86,9 @@ private:
     OutputEncoding encodingAtCursor();
     DeletionStyle deletionStyle();
     bool isOwnWindowFrontmost() const;
-    static std::optional<std::string> typedCharacter(const KeyPress& key);
+    // The application in front, asked of the workspace once per key however many rules ask.
+    const std::optional<RunningApplication>& frontmostApplication() const;
+    static std::optional<std::string_view> typedCharacter(const KeyPress& key);
 
     Preferences preferences_;
     TypingServices services_;
@@ -106,6 +108,8 @@ private:
     ModifierChord methodSwitchChord_;
     std::map<std::string, EditingChoice> editingChoices_;
     bool isInstalled_ = false;
+    bool isHandlingKey_ = false;
+    mutable std::optional<std::optional<RunningApplication>> frontForKey_;
     DefaultsDatabase::Observation changeObserver_;
     Subscription activationObserver_;
 };

@@ -56,13 +56,13 @@ public:
         return facts;
     }
 
-    std::optional<SurroundingText> surroundingText() const override {
-        if (!context_.capabilityFlags().test(fcitx::CapabilityFlag::SurroundingText))
-            return std::nullopt;
+    const std::optional<SurroundingText>& surroundingText() const override {
         const fcitx::SurroundingText& reported = context_.surroundingText();
-        if (!reported.isValid())
-            return std::nullopt;
-        return SurroundingText{reported.text(), reported.cursor(), reported.anchor()};
+        if (!context_.capabilityFlags().test(fcitx::CapabilityFlag::SurroundingText) || !reported.isValid())
+            report_.reset();
+        else
+            report_ = SurroundingText{reported.text(), reported.cursor(), reported.anchor()};
+        return report_;
     }
 
     void deleteBeforeCaret(std::size_t characters) override {
@@ -115,6 +115,8 @@ private:
     fcitx::InputContext& context_;
     std::optional<std::pair<KeyPress, fcitx::Key>> handling_;
     bool preeditShown_ = false;
+    // fcitx5's report in this program's terms, as last asked for.
+    mutable std::optional<SurroundingText> report_;
 };
 
 FcitxInputMethod::FcitxInputMethod() = default;

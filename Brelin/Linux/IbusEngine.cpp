@@ -10,9 +10,14 @@ IbusEngineHost* host = nullptr;
 
 // What an engine knows of its client, kept beside the GObject.
 struct ClientState {
+    explicit ClientState(IBusEngine* engine) : signals(engine) {}
+
+    IbusSignals signals;
     guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
     std::optional<SurroundingText> surrounding;
     std::string clientName;
+    // The same taken apart, once per focus rather than at every key.
+    IbusClientName clientParts;
     bool isPreeditShown = false;
 };
 
@@ -32,7 +37,7 @@ ClientState& clientOf(IBusEngine* engine) {
 }
 
 void brelin_engine_init(BrelinEngine* engine) {
-    engine->client = new ClientState();
+    engine->client = new ClientState(&engine->parent);
 }
 
 // Clients send the text around the caret only to engines that ask for it once.
@@ -54,8 +59,10 @@ void tookFocus(IBusEngine* engine, const gchar* client) {
     // The last report stands: a client sends its text again only once it changed.
     ClientState& state = clientOf(engine);
     state.isPreeditShown = false;
-    if (client != nullptr)
+    if (client != nullptr) {
         state.clientName = client;
+        state.clientParts = IbusClientName::parse(state.clientName);
+    }
     askForSurroundingText(engine);
     if (host != nullptr)
         host->focusIn(engine, state.clientName);
@@ -162,21 +169,21 @@ bool showsPreedit(IBusEngine* engine) {
     return (engine->client_capabilities & IBUS_CAP_PREEDIT_TEXT) != 0;
 }
 
-std::optional<SurroundingText> surroundingText(IBusEngine* engine) {
+const std::optional<SurroundingText>& surroundingText(IBusEngine* engine) {
     return clientOf(engine).surrounding;
 }
 
-std::string clientName(IBusEngine* engine) {
-    return clientOf(engine).clientName;
+const IbusClientName& clientName(IBusEngine* engine) {
+    return clientOf(engine).clientParts;
 }
 
 void showPreedit(IBusEngine* engine, const std::string& text) {
-    IBusText* preedit = ibus_text_new_from_string(text.c_str());
-    auto length = static_cast<guint>(g_utf8_strlen(text.c_str(), -1));
-    ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
-    ibus_engine_update_preedit_text_with_mode(engine, preedit, length, !text.empty(),
-                                              IBUS_ENGINE_PREEDIT_COMMIT);
+    signalsOf(engine).updatePreeditText(text, static_cast<unsigned>(g_utf8_strlen(text.c_str(), -1)));
     clientOf(engine).isPreeditShown = !text.empty();
+}
+
+IbusSignals& signalsOf(IBusEngine* engine) {
+    return clientOf(engine).signals;
 }
 
 bool isPreeditShown(IBusEngine* engine) {

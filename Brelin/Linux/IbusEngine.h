@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brelin/Linux/IbusClientName.h"
+#include "Brelin/Linux/IbusSignals.h"
 #include "Brelin/Platform/InputContext.h"
 #include "Brelin/Platform/InputMethodName.h"
 
@@ -50,15 +52,17 @@ bool offersSurroundingText(IBusEngine* engine);
 // The client can show text being composed.
 bool showsPreedit(IBusEngine* engine);
 // The text around the caret as the client last reported it; none before its first report.
-std::optional<SurroundingText> surroundingText(IBusEngine* engine);
-// The client's name as the daemon gave it at the last focus, "" when it gave none.
-std::string clientName(IBusEngine* engine);
+const std::optional<SurroundingText>& surroundingText(IBusEngine* engine);
+// The client's name as the daemon gave it at the last focus, taken apart; empty when it gave none.
+const IbusClientName& clientName(IBusEngine* engine);
 
 // Shows `text` underlined as the text being composed, or hides it when empty. The client commits
 // what is shown itself when its focus goes or it resets.
 void showPreedit(IBusEngine* engine, const std::string& text);
 // Whether composed text is shown now.
 bool isPreeditShown(IBusEngine* engine);
+// What the engine sends its client, edits and forwarded keys.
+IbusSignals& signalsOf(IBusEngine* engine);
 
 } // namespace IbusEngine
 

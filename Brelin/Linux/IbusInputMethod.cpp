@@ -1,6 +1,5 @@
 #include "Brelin/Linux/IbusInputMethod.h"
 
-#include "Brelin/Linux/IbusClientName.h"
 #include "Brelin/Linux/IbusKeys.h"
 
 #include <ibus.h>
@@ -10,26 +9,26 @@ namespace brelin {
 // One engine object as the input context of its client.
 class IbusInputMethod::Context final : public InputContext {
 public:
-    explicit Context(IBusEngine* engine) : engine_(engine) {}
+    explicit Context(IBusEngine* engine) : engine_(engine), signals_(IbusEngine::signalsOf(engine)) {}
 
     ClientFacts facts() const override {
-        IbusClientName name = IbusClientName::parse(IbusEngine::clientName(engine_));
+        const IbusClientName& name = IbusEngine::clientName(engine_);
         ClientFacts facts;
         facts.toolkit = name.toolkit;
-        facts.program = std::move(name.program);
+        facts.program = name.program;
         facts.offersSurroundingText = IbusEngine::offersSurroundingText(engine_);
         facts.showsPreedit = IbusEngine::showsPreedit(engine_);
         facts.isSecure = IbusEngine::isSecureField(engine_);
         return facts;
     }
 
-    std::optional<SurroundingText> surroundingText() const override {
+    const std::optional<SurroundingText>& surroundingText() const override {
         return IbusEngine::surroundingText(engine_);
     }
 
     void deleteBeforeCaret(std::size_t characters) override {
-        auto count = static_cast<guint>(characters);
-        ibus_engine_delete_surrounding_text(engine_, -static_cast<gint>(count), count);
+        auto count = static_cast<unsigned>(characters);
+        signals_.deleteSurroundingText(-static_cast<int>(count), count);
     }
 
     // Composed text is taken off before text goes in at its place.
@@ -37,7 +36,7 @@ public:
         if (IbusEngine::isPreeditShown(engine_))
             IbusEngine::showPreedit(engine_, "");
         if (!text.empty())
-            ibus_engine_commit_text(engine_, ibus_text_new_from_string(std::string(text).c_str()));
+            signals_.commitText(text);
     }
 
     void showPreedit(std::string_view text) override { IbusEngine::showPreedit(engine_, std::string(text)); }
@@ -45,25 +44,27 @@ public:
     // The key being handled goes out as the client sent it (its release follows on its own); keys of
     // the engine's own are pressed and released, with the code of their physical key.
     void forwardKey(const KeyPress& key) override {
-        if (handling_ && key == *handling_) {
-            ibus_engine_forward_key_event(engine_, key.keysym, key.keycode, handlingState_);
+        if (handling_ != nullptr && key == *handling_) {
+            signals_.forwardKeyEvent(key.keysym, key.keycode, handlingState_);
             return;
         }
         std::uint32_t keycode = key.keycode != 0 ? key.keycode : IbusKeys::keycodeOf(key.keysym);
         std::uint32_t state = IbusKeys::state(key);
-        ibus_engine_forward_key_event(engine_, key.keysym, keycode, state);
-        ibus_engine_forward_key_event(engine_, key.keysym, keycode, state | IbusKeys::releaseState);
+        signals_.forwardKeyEvent(key.keysym, keycode, state);
+        signals_.forwardKeyEvent(key.keysym, keycode, state | IbusKeys::releaseState);
     }
 
     void beginKey(const KeyPress& key, std::uint32_t state) {
-        handling_ = key;
+        handling_ = &key;
         handlingState_ = state;
     }
-    void endKey() { handling_.reset(); }
+    void endKey() { handling_ = nullptr; }
 
 private:
     IBusEngine* engine_;
-    std::optional<KeyPress> handling_;
+    IbusSignals& signals_;
+    // The key being handled, while it is.
+    const KeyPress* handling_ = nullptr;
     std::uint32_t handlingState_ = 0;
 };
 

@@ -51,8 +51,9 @@ public:
     virtual ~InputContext() = default;
 
     virtual ClientFacts facts() const = 0;
-    // The text around the caret as the client last reported it; none before its first report.
-    virtual std::optional<SurroundingText> surroundingText() const = 0;
+    // The text around the caret as the client last reported it; none before its first report. Asked
+    // at every key, so it is lent, not copied: it holds until the next call or report.
+    virtual const std::optional<SurroundingText>& surroundingText() const = 0;
 
     // Deletes `characters` Unicode scalars just before the caret (clients that report their text).
     virtual void deleteBeforeCaret(std::size_t characters) = 0;

@@ -13,7 +13,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // F2 and F3 focus the textarea and the contenteditable, F4 empties both; every change shows the
-// focused field's text in the title, so that the window's name carries it.
+// focused field's text in the title, so that the window's name carries it. Opened with `?to=N`, the
+// page also sends the text at once to port N of the loopback (Chromium names its window after the
+// title only some 200 ms later). The address is typed with the engine on: its query has no key that
+// Telex would make a mark of.
 constexpr const char* page = R"(<!doctype html>
 <meta charset="utf-8"><title>text:</title>
 <textarea id="area" rows="4" cols="60"></textarea>
@@ -24,7 +27,11 @@ const editable = document.getElementById('editable');
 function show() {
     const text = document.activeElement === editable ? editable.innerText : area.value;
     document.title = 'text:' + encodeURIComponent(text);
+    if (reportTo)
+        fetch('http://127.0.0.1:' + reportTo + '/' + encodeURIComponent(text), {mode: 'no-cors', cache: 'no-store'})
+            .catch(() => {});
 }
+const reportTo = new URLSearchParams(location.search).get('to');
 for (const field of [area, editable]) {
     field.addEventListener('input', show);
     field.addEventListener('focus', show);
@@ -122,9 +129,13 @@ void Chromium::visitOften(const std::string& address, int times) {
     openPage();
 }
 
-void Chromium::openPage() {
+void Chromium::reportTextTo(int port) {
+    openPage("?to=" + std::to_string(port));
+}
+
+void Chromium::openPage(const std::string& query) {
     focus(Field::addressBar);
-    desktop_.keyboard().type(pageAddress());
+    desktop_.keyboard().type(pageAddress() + query);
     desktop_.keyboard().key("Return");
     waitUntil([&] { return desktop_.x11WindowName(window_).starts_with(titlePrefix); }, 10s);
 }

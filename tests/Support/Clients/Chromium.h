@@ -31,6 +31,10 @@ public:
     void clear(Field field);
     std::string text(Field field);
 
+    // Opens the page again so that it sends its text to `port` of the loopback at every change, as
+    // an HTTP request for the path "/<the text, percent-encoded>".
+    void reportTextTo(int port);
+
     // Chromium's X11 window, named after the page.
     const std::string& windowId() const { return window_; }
 
@@ -38,7 +42,7 @@ public:
     std::unique_ptr<TextClient> client(Field field);
 
 private:
-    void openPage();
+    void openPage(const std::string& query = "");
     std::string settledWindowName();
 
     PrivateDesktop& desktop_;

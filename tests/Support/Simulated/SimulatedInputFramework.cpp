@@ -27,9 +27,10 @@ public:
         : application_(application), edits_(edits) {}
 
     ClientFacts facts() const override { return application_.client.facts; }
-    std::optional<SurroundingText> surroundingText() const override {
+    const std::optional<SurroundingText>& surroundingText() const override {
+        report_.reset();
         if (!application_.client.reportsText)
-            return std::nullopt;
+            return report_;
         SurroundingText report = application_.field.surroundingText(application_.client.offsets);
         if (application_.client.hidesText) {
             std::string bullets;
@@ -37,7 +38,8 @@ public:
                 bullets += "\u2022";
             report.text = bullets;
         }
-        return report;
+        report_ = std::move(report);
+        return report_;
     }
     void deleteBeforeCaret(std::size_t characters) override {
         edits_.push_back("-" + std::to_string(characters));
@@ -69,6 +71,7 @@ public:
 private:
     SimulatedApplication& application_;
     std::vector<std::string>& edits_;
+    mutable std::optional<SurroundingText> report_;
 };
 
 SimulatedInputFramework::SimulatedInputFramework(std::function<bool()> reachesHandler)

@@ -70,10 +70,11 @@ ClientFacts TypePad::facts() const {
     return facts;
 }
 
-std::optional<SurroundingText> TypePad::surroundingText() const {
+const std::optional<SurroundingText>& TypePad::surroundingText() const {
     std::string_view line = lineBeforeCaret(text_);
     auto caret = static_cast<unsigned>(unicode::scalars(line).size());
-    return SurroundingText{std::string(line), caret, caret};
+    report_ = SurroundingText{std::string(line), caret, caret};
+    return report_;
 }
 
 void TypePad::deleteBeforeCaret(std::size_t characters) {

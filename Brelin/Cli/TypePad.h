@@ -28,7 +28,7 @@ public:
     void setHandler(InputHandler* handler) override { handler_ = handler; }
 
     ClientFacts facts() const override;
-    std::optional<SurroundingText> surroundingText() const override;
+    const std::optional<SurroundingText>& surroundingText() const override;
     void deleteBeforeCaret(std::size_t characters) override;
     void commit(std::string_view text) override;
     // Never asked for: the pad reports its text, so words are edited in place.
@@ -52,6 +52,8 @@ private:
     PadInputSources inputSources_;
     InputHandler* handler_ = nullptr;
     std::string text_; // what the terminal shows below the header
+    // The line of `text_` up to the caret, as last asked for.
+    mutable std::optional<SurroundingText> report_;
     std::shared_ptr<KeyboardTap> tap_;
 };
 

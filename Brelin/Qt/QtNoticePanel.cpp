@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QScreen>
+#include <QVariantAnimation>
 
 namespace brelin {
 
@@ -102,6 +102,24 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
                      QString::fromStdString(card_.text));
 }
 
+namespace {
+
+// Of the platforms Qt runs Brelin on, only X11 stacks and fades a window at a program's request; the
+// others (Wayland, offscreen) warn at every such request, which a fade makes a dozen times a notice.
+bool ordersAndFadesWindows() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A Wayland compositor gives a window that shows the keyboard focus and places it where it likes:
+// the card would take the keys typed right after the chord. There it is not shown (the desktop's own
+// indicator, or the tray icon, still says the mode); Brelin's windows use Xwayland where the session
+// has it, and this only holds for a session without it or a platform the user chose.
+bool showsWithoutTakingFocus() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 QtNoticePanel::QtNoticePanel() = default;
 QtNoticePanel::~QtNoticePanel() = default;
 
@@ -135,20 +153,29 @@ void QtNoticePanel::setFrameOrigin(ScreenPoint origin) {
 void QtNoticePanel::setAlphaValue(double alpha) {
     if (fade_)
         fade_->stop();
-    view()->setWindowOpacity(alpha);
+    if (ordersAndFadesWindows())
+        view()->setWindowOpacity(alpha);
 }
 
 void QtNoticePanel::orderFrontRegardless() {
+    if (!showsWithoutTakingFocus())
+        return;
     view()->show();
-    view()->raise();
+    if (ordersAndFadesWindows())
+        view()->raise();
 }
 
+// Where the window cannot fade, it stays as it is for as long as the fade would take.
 void QtNoticePanel::fadeOut(std::chrono::nanoseconds duration, std::function<void()> completion) {
-    auto* animation = new QPropertyAnimation(view(), "windowOpacity");
+    auto* animation = new QVariantAnimation(view());
     animation->setDuration(int(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
     animation->setStartValue(view()->windowOpacity());
     animation->setEndValue(0.0);
-    QObject::connect(animation, &QPropertyAnimation::finished, [completion = std::move(completion)] {
+    if (ordersAndFadesWindows())
+        QObject::connect(animation, &QVariantAnimation::valueChanged, [view = view()](const QVariant& alpha) {
+            view->setWindowOpacity(alpha.toDouble());
+        });
+    QObject::connect(animation, &QVariantAnimation::finished, [completion = std::move(completion)] {
         if (completion)
             completion();
     });

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace brelin {
 
@@ -48,7 +48,7 @@ public:
 
 private:
     std::unique_ptr<NoticeCardView> view_;
-    QPointer<QPropertyAnimation> fade_;
+    QPointer<QVariantAnimation> fade_;
 };
 
 } // namespace brelin

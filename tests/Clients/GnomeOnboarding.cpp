@@ -1,6 +1,7 @@
 // A new user on GNOME under Wayland: Brelin is installed but not among the input sources (the user
 // has two keyboard layouts), they start it and press the onboarding's button, and then type
-// Vietnamese in a Wayland GTK entry without another key or setting. Brelin's part of the top bar's
+// Vietnamese in a Wayland GTK entry without another key or setting; also with Brelin's own windows on
+// Wayland rather than Xwayland. Brelin's part of the top bar's
 // menu fits the screen and its per-application entries name the application in front, on Xwayland
 // and on Wayland, GTK 4's included.
 #include "tests/Support/Clients/TestEntry.h"
@@ -95,6 +96,32 @@ TEST(GnomeOnboarding, TheButtonMakesBrelinTheSourceItTypesAtOnceAndItsMenuNamesT
             lines += line + "\n";
         return lines;
     }();
+}
+
+// Where Brelin's windows run on Wayland itself (a session without Xwayland, or the platform the user
+// chose), the compositor would give the notice the keyboard focus: there the chord shows no notice,
+// every key typed right after it reaches the field, and Qt is asked for nothing it cannot do.
+TEST(GnomeQtOnWayland, TheChordKeepsEveryKeyTypedRightAfterIt) {
+    ScratchInstall install(BRELIN_CMAKE, BRELIN_BUILD_DIR);
+    ASSERT_TRUE(install.succeeded()) << install.output();
+    PrivateDesktop desktop({.display = DesktopOptions::Display::gnomeWayland,
+                            .inputMethods = {"xkb:gb"},
+                            .installPrefix = install.prefix()});
+    GnomeShell& shell = *desktop.shell();
+    desktop.start({(install.prefix() / "bin/brelin").string()}, {{"QT_QPA_PLATFORM", "wayland"}});
+    ASSERT_TRUE(desktop.focusWindow("^Chào mừng đến với Brelin$")) << desktop.log("brelin");
+    desktop.keyboard().key("Return");
+    ASSERT_TRUE(waitUntil([&] { return shell.currentInputSourceId() == "brelin"; }, 10s));
+
+    TestEntry entry(desktop, BRELIN_CLIENT_GTK3, "wayland");
+    desktop.keyboard().type("vieetj ");
+    desktop.keyboard().chord({"Control_L", "Shift_L"});
+    desktop.keyboard().type("vieetj");
+    EXPECT_TRUE(waitUntil([&] { return entry.text() == "việt vieetj"; }, 5s)) << entry.text();
+    EXPECT_EQ(shell.inputSourceIndicator(), "E");
+    EXPECT_FALSE(shell.windowFrame("^Tiếng Anh$").has_value());
+    EXPECT_EQ(shell.focusedWindowTitle(), entry.title());
+    EXPECT_EQ(desktop.log("brelin").find("does not support"), std::string::npos) << desktop.log("brelin");
 }
 
 } // namespace

@@ -46,11 +46,10 @@ void FcitxWorkspace::accessibleFocusChanged() {
     std::optional<int> process = focusedProcess_ ? focusedProcess_() : std::nullopt;
     if (!process || (accessibleFront_ && accessibleFront_->processIdentifier == *process))
         return;
-    std::optional<std::string> id = DesktopFiles::desktopFileIdOfProcess("/proc/" + std::to_string(*process));
-    if (!id || DesktopFiles::isDesktopShell(*id))
+    std::optional<RunningApplication> application = DesktopFiles::applicationOfProcess(*process);
+    if (!application)
         return;
-    accessibleFront_ =
-        RunningApplication{static_cast<ProcessIdentifier>(*process), id, DesktopFiles::localizedName(*id)};
+    accessibleFront_ = std::move(application);
     frontMayHaveChanged();
 }
 

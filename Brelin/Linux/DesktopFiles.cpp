@@ -166,4 +166,11 @@ std::optional<std::string> localizedName(const std::string& desktopFileId) {
     return name;
 }
 
+std::optional<RunningApplication> applicationOfProcess(int pid) {
+    std::optional<std::string> id = desktopFileIdOfProcess("/proc/" + std::to_string(pid));
+    if (!id || isDesktopShell(*id))
+        return std::nullopt;
+    return RunningApplication{static_cast<ProcessIdentifier>(pid), id, localizedName(*id)};
+}
+
 } // namespace brelin::DesktopFiles

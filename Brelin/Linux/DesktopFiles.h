@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brelin/Platform/Workspace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,5 +27,8 @@ std::optional<std::string> desktopFileIdOfProcess(const std::filesystem::path& p
 // The name a user sees for the application with this desktop-file id (localized); none when no
 // desktop file has it.
 std::optional<std::string> localizedName(const std::string& desktopFileId);
+// The application a process belongs to, named by its desktop file as above; none for a process the
+// desktop names nothing for, and for the desktop's shell.
+std::optional<RunningApplication> applicationOfProcess(int pid);
 
 } // namespace brelin::DesktopFiles

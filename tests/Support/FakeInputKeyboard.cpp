@@ -1,15 +1,11 @@
 #include "tests/Support/FakeInputKeyboard.h"
 
-#include "tests/Support/RemoteDesktopKeyboard.h"
-
 #include "fake-input-client-protocol.h"
 
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstring>
-#include <sstream>
-#include <thread>
 #include <vector>
 
 namespace brelin::testing {
@@ -52,14 +48,6 @@ std::map<unsigned, std::pair<unsigned, bool>> usKeys() {
     return keys;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, separator);)
-        parts.push_back(part);
-    return parts;
-}
-
 } // namespace
 
 FakeInputKeyboard::FakeInputKeyboard(const std::filesystem::path& socket) : keys_(usKeys()) {
@@ -88,53 +76,13 @@ std::pair<unsigned, bool> FakeInputKeyboard::keyOf(unsigned keysym) const {
     return found == keys_.end() ? std::pair<unsigned, bool>{0, false} : found->second;
 }
 
-void FakeInputKeyboard::send(unsigned code, bool pressed) {
+void FakeInputKeyboard::send(unsigned keysym, bool pressed) {
+    unsigned code = keyOf(keysym).first;
     if (input_ == nullptr || code == 0)
         return;
     org_kde_kwin_fake_input_keyboard_key(
         input_, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_roundtrip(display_);
-}
-
-void FakeInputKeyboard::type(const std::string& text, std::chrono::milliseconds pace) {
-    unsigned shift = keyOf(keysymNamed("Shift_L")).first;
-    for (char c : text) {
-        // Printable ASCII characters are their own keysyms.
-        auto [code, shifted] = keyOf(c == '\n' ? keysymNamed("Return") : static_cast<unsigned char>(c));
-        if (shifted)
-            send(shift, true);
-        send(code, true);
-        send(code, false);
-        // Held a moment past the key, as a user holds it: the key reaches the client after the
-        // input method answered it.
-        if (shifted) {
-            std::this_thread::sleep_for(pace);
-            send(shift, false);
-        }
-        std::this_thread::sleep_for(pace);
-    }
-}
-
-void FakeInputKeyboard::key(const std::string& keys) {
-    std::istringstream names(keys);
-    for (std::string combination; names >> combination;) {
-        std::vector<std::string> parts = split(combination, '+');
-        for (const std::string& part : parts)
-            send(keyOf(keysymNamed(part)).first, true);
-        if (parts.size() > 1)
-            std::this_thread::sleep_for(machinePace);
-        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-            send(keyOf(keysymNamed(*part)).first, false);
-        std::this_thread::sleep_for(machinePace);
-    }
-}
-
-void FakeInputKeyboard::chord(const std::vector<std::string>& modifiers) {
-    for (const std::string& modifier : modifiers)
-        send(keyOf(keysymNamed(modifier)).first, true);
-    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
-        send(keyOf(keysymNamed(*modifier)).first, false);
-    std::this_thread::sleep_for(machinePace);
 }
 
 } // namespace brelin::testing

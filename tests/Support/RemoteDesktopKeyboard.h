@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/Support/Keyboard.h"
+#include "tests/Support/KeysymKeyboard.h"
 
 #include <string>
 
@@ -11,26 +11,21 @@ namespace brelin::testing {
 // Keys through mutter's remote-desktop D-Bus API (org.gnome.Mutter.RemoteDesktop): a session of
 // its own, started at once, sending keysyms as a virtual keyboard. The session lives as long as
 // this keyboard and the connection it was made on.
-class RemoteDesktopKeyboard final : public Keyboard {
+class RemoteDesktopKeyboard final : public KeysymKeyboard {
 public:
     explicit RemoteDesktopKeyboard(GDBusConnection* connection);
     ~RemoteDesktopKeyboard() override;
 
     bool isStarted() const { return !session_.empty(); }
-    using Keyboard::type;
-    void type(const std::string& text, std::chrono::milliseconds pace) override;
-    void key(const std::string& keys) override;
-    void chord(const std::vector<std::string>& modifiers) override;
 
 private:
-    void send(unsigned keysym, bool pressed);
+    void send(unsigned keysym, bool pressed) override;
+    // mutter adds the Shift a keysym's level needs itself, but it is gone by the time the key reaches
+    // the client: the keyboard holds it.
+    bool needsShift(unsigned keysym) const override;
 
     GDBusConnection* connection_;
     std::string session_;
 };
-
-// The keysym of a name as X11 spells it, with the short modifier names xdotool takes too
-// ("ctrl", "shift", "alt", "super"); 0 when unknown.
-unsigned keysymNamed(const std::string& name);
 
 } // namespace brelin::testing

@@ -3,10 +3,12 @@
 #include "Brelin/Linux/IbusSignals.h"
 #include "tests/Linux/IbusPeerConnection.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ibus.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,11 +34,14 @@ public:
 
     IBusEngine* engine() const { return engine_; }
 
-    std::vector<std::string> after(const std::function<void(IBusEngine*)>& send) {
+    // The `count` signals `send` sends, and any that come right behind them.
+    std::vector<std::string> after(std::size_t count, const std::function<void(IBusEngine*)>& send) {
         send(engine_);
         g_dbus_connection_flush_sync(peer_.engineSide, nullptr, nullptr);
-        for (int spin = 0; spin < 50 && heard_.empty(); ++spin)
-            g_main_context_iteration(nullptr, FALSE);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard_.size() < count && std::chrono::steady_clock::now() < deadline)
+            if (!g_main_context_iteration(nullptr, FALSE))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int spin = 0; spin < 20; ++spin)
             g_main_context_iteration(nullptr, FALSE);
         return std::exchange(heard_, {});
@@ -72,13 +77,13 @@ TEST(IbusSignals, areTheMessagesOfLibibusEngineCalls) {
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         auto length = static_cast<unsigned>(g_utf8_strlen(text, -1));
-        std::vector<std::string> ours = daemon.after([&](IBusEngine*) {
+        std::vector<std::string> ours = daemon.after(4, [&](IBusEngine*) {
             signals.commitText(text);
             signals.updatePreeditText(text, length);
             signals.deleteSurroundingText(-static_cast<int>(length), length);
             signals.forwardKeyEvent(length, 14, IBUS_RELEASE_MASK);
         });
-        std::vector<std::string> libibus = daemon.after([&](IBusEngine* engine) {
+        std::vector<std::string> libibus = daemon.after(4, [&](IBusEngine* engine) {
             ibus_engine_commit_text(engine, ibus_text_new_from_string(text));
             ibus_engine_update_preedit_text_with_mode(engine, underlined(text), length, *text != '\0',
                                                       IBUS_ENGINE_PREEDIT_COMMIT);

@@ -18,14 +18,23 @@ constexpr const char* title = "LibreOffice Writer$";
 } // namespace
 
 LibreOfficeWriter::LibreOfficeWriter(PrivateDesktop& desktop) : desktop_(desktop) {
-    std::string pipe = "brelin-" + desktop_.folder().filename().string();
-    desktop_.start({"soffice", "--writer", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-                    "--accept=pipe,name=" + pipe + ";urp;"},
-                   {{"SAL_USE_VCLPLUGIN", "gtk3"}});
-    document_ = std::make_unique<LineProcess>(
-        std::vector<std::string>{"/usr/bin/python3", BRELIN_WRITER_SCRIPT, pipe}, desktop_.environment());
-    if (document_->readLine(90s) != "ready")
-        throw std::runtime_error("LibreOffice Writer did not open a document: " + desktop_.log("soffice"));
+    // Writer opens its document in a few seconds; once in a while its first start on a new machine
+    // never gets there, and a second start does.
+    for (int attempt = 0;; ++attempt) {
+        std::string pipe = "brelin-" + desktop_.folder().filename().string() + "-" + std::to_string(attempt);
+        Process& office = desktop_.start({"soffice", "--writer", "--norestore", "--nologo", "--nodefault",
+                                          "--nolockcheck", "--accept=pipe,name=" + pipe + ";urp;"},
+                                         {{"SAL_USE_VCLPLUGIN", "gtk3"}});
+        document_ = std::make_unique<LineProcess>(
+            std::vector<std::string>{"/usr/bin/python3", BRELIN_WRITER_SCRIPT, pipe}, desktop_.environment());
+        if (document_->readLine(45s) == "ready")
+            break;
+        if (attempt == 1)
+            throw std::runtime_error("LibreOffice Writer did not open a document: " +
+                                     desktop_.log("soffice"));
+        document_.reset();
+        office.stop();
+    }
     if (!desktop_.findX11Window(title, 30s))
         throw std::runtime_error("LibreOffice Writer showed no window");
     focus();

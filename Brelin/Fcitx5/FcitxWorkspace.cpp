@@ -1,7 +1,5 @@
 #include "Brelin/Fcitx5/FcitxWorkspace.h"
 
-#include "Brelin/Linux/DesktopFiles.h"
-
 #include <unistd.h>
 
 namespace brelin {
@@ -12,7 +10,7 @@ FcitxWorkspace::FcitxWorkspace(MainQueue& mainQueue, std::function<std::optional
 
 std::optional<RunningApplication> FcitxWorkspace::frontmostApplication() {
     if (program_.empty())
-        return accessibleFront_;
+        return accessibleFront_.application();
     return RunningApplication{.bundleIdentifier = program_, .localizedName = program_};
 }
 
@@ -43,14 +41,8 @@ void FcitxWorkspace::focusedProgramChanged(const std::string& program) {
 void FcitxWorkspace::accessibleFocusChanged() {
     if (!program_.empty())
         return;
-    std::optional<int> process = focusedProcess_ ? focusedProcess_() : std::nullopt;
-    if (!process || (accessibleFront_ && accessibleFront_->processIdentifier == *process))
-        return;
-    std::optional<RunningApplication> application = DesktopFiles::applicationOfProcess(*process);
-    if (!application)
-        return;
-    accessibleFront_ = std::move(application);
-    frontMayHaveChanged();
+    if (accessibleFront_.follow(focusedProcess_ ? focusedProcess_() : std::nullopt))
+        frontMayHaveChanged();
 }
 
 void FcitxWorkspace::frontMayHaveChanged() {

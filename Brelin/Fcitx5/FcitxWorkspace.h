@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Linux/AccessibleFront.h"
 #include "Brelin/Platform/Workspace.h"
 #include "BrelinShared/MainQueue.h"
 
@@ -41,7 +42,7 @@ private:
     MainQueue& mainQueue_;
     std::function<std::optional<int>()> focusedProcess_;
     std::string program_;
-    std::optional<RunningApplication> accessibleFront_;
+    AccessibleFront accessibleFront_;
     std::optional<RunningApplication> lastFront_;
     std::map<std::uint64_t, ActivationHandler> observers_;
     std::uint64_t nextObserver_ = 0;

@@ -42,14 +42,8 @@ std::optional<std::string> LinuxWorkspace::desktopFileId(const X11WindowFacts& f
 }
 
 void LinuxWorkspace::accessibleFocusChanged() {
-    std::optional<int> process = focusedProcess_ ? focusedProcess_() : std::nullopt;
-    if (!process || (accessibleFront_ && accessibleFront_->processIdentifier == *process))
-        return;
-    std::optional<RunningApplication> application = DesktopFiles::applicationOfProcess(*process);
-    if (!application)
-        return;
-    accessibleFront_ = std::move(application);
-    frontMayHaveChanged();
+    if (accessibleFront_.follow(focusedProcess_ ? focusedProcess_() : std::nullopt))
+        frontMayHaveChanged();
 }
 
 std::optional<RunningApplication> LinuxWorkspace::frontmost() {
@@ -64,7 +58,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmost() {
     if (!id)
         id = programOfClient(focusedClient_);
     if (!id && front.processIdentifier == 0)
-        return accessibleFront_;
+        return accessibleFront_.application();
     if (id) {
         front.bundleIdentifier = id;
         front.localizedName = DesktopFiles::localizedName(*id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brelin/Linux/AccessibleFront.h"
 #include "Brelin/Linux/X11FocusedWindow.h"
 #include "Brelin/Platform/Workspace.h"
 #include "BrelinShared/MainQueue.h"
@@ -56,7 +57,7 @@ private:
     std::string focusedClient_;
     std::optional<RunningApplication> lastFront_;
     // The application of the last accessible focus outside the desktop's shell.
-    std::optional<RunningApplication> accessibleFront_;
+    AccessibleFront accessibleFront_;
     bool hasLooked_ = false;
     std::map<std::uint64_t, ActivationHandler> observers_;
     std::uint64_t nextObserver_ = 0;

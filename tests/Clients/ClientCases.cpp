@@ -18,6 +18,7 @@
 #include "tests/Support/Clients/ZenityPassword.h"
 #include "tests/Support/PrivateDesktop.h"
 #include "tests/Support/ScratchInstall.h"
+#include "tests/Support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,30 @@ struct ClientWorld {
                                      desktop->log(isFcitx5(kind) ? "fcitx5" : "brelin"));
         if (!client)
             client = makeClient();
+        if (isGnome(kind) && kind != Kind::gnomePassword)
+            waitUntilBrelinTypes();
+    }
+
+    // On GNOME the shell starts Brelin's engine once it selected the source, and a field that shows
+    // at once may get its first keys untouched for a while (seen on 2 cores: every key of a world's
+    // first five seconds, in one start of five): the cases begin once a mark typed there comes out.
+    void waitUntilBrelinTypes() {
+        auto start = std::chrono::steady_clock::now();
+        bool types = waitUntil(
+            [&] {
+                client->clear();
+                desktop->keyboard().type("aa");
+                return waitUntil([&] { return client->text() == "â"; }, 1s, 50ms);
+            },
+            30s, 200ms);
+        client->clear();
+        if (!types)
+            throw std::runtime_error("Brelin never typed in the field");
+        std::cout << "Brelin typed after "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                           start)
+                         .count()
+                  << " ms\n";
     }
 
     std::unique_ptr<TextClient> makeClient() {
